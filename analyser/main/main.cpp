@@ -1,0 +1,11 @@
+#include "analyser/Respana.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return respana::runRespana(args, std::cout, std::cerr);
+}
