@@ -3,8 +3,10 @@
 #include "app/DMEnvironment.h"
 #include "defdb/DMMain.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -14,18 +16,31 @@ TFMLineView::TFMLineView(TDMEnvironment &environment, TDMMain &mainTables, QWidg
     setObjectName(QStringLiteral("FMLineView"));
     lblLine = new QLabel(this);
     lblLine->setObjectName(QStringLiteral("lblLine"));
-    grdLine = new QTableWidget(0, 4, this);
+    lblLeft = new QLabel(this);
+    lblLeft->setObjectName(QStringLiteral("lblLeft"));
+    lblLeft->setWordWrap(true);
+    lblLeft->setStyleSheet(QStringLiteral("QLabel { color: #A00000; font-weight: bold; }"));
+    btnEndLeft = new QPushButton(tr("試運転を終了(&E)"), this);
+    btnEndLeft->setObjectName(QStringLiteral("btnEndLeft"));
+    connect(btnEndLeft, &QPushButton::clicked, this, &TFMLineView::endLeftRuns);
+    grdLine = new QTableWidget(0, 5, this);
     grdLine->setObjectName(QStringLiteral("grdLine"));
-    grdLine->setHorizontalHeaderLabels({tr("軸番号"), tr("状態"), tr("機種"), tr("アンプコード")});
+    grdLine->setHorizontalHeaderLabels({tr("軸番号"), tr("状態"), tr("機種"), tr("アンプコード"), tr("試運転")});
     grdLine->verticalHeader()->hide();
     grdLine->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdLine->setSelectionMode(QAbstractItemView::NoSelection);
     grdLine->setFocusPolicy(Qt::NoFocus);
     grdLine->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdLine->horizontalHeader()->setStretchLastSection(true);
+    auto *left = new QHBoxLayout;
+    left->addWidget(lblLeft, 1);
+    left->addWidget(btnEndLeft, 0, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblLine);
+    layout->addLayout(left);
     layout->addWidget(grdLine, 1);
+    lblLeft->hide();
+    btnEndLeft->hide();
 }
 
 QString TFMLineView::ModelName(int code) const
@@ -53,11 +68,29 @@ void TFMLineView::Refresh(bool online)
         const int code = env.AmpCode(axis);
         const bool inUse = online && code > 0;
         const QString state = !online ? tr("オフライン") : inUse ? tr("接続") : tr("未接続");
+        const TDMLeftRun::TState *left = nullptr;
+        for (const TDMLeftRun::TState &s : std::as_const(leftRuns))
+            if (s.axis == axis && inUse)
+                left = &s;
         const QStringList cells = {QStringLiteral("#%1").arg(QString::number(axis, 16).toUpper()), state,
                                    inUse ? ModelName(code) : QString(),
                                    inUse ? QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper()
-                                         : QString()};
-        for (int c = 0; c < cells.size(); ++c)
-            grdLine->setItem(row, c, new QTableWidgetItem(cells[c]));
+                                         : QString(),
+                                   left ? TDMLeftRun::LineText(*left) : QString()};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (left) {
+                item->setForeground(QColor(0xA0, 0, 0));
+                item->setBackground(QColor(0xFF, 0xF0, 0xC0));
+            }
+            grdLine->setItem(row, c, item);
+        }
     }
+    QStringList lines;
+    for (const TDMLeftRun::TState &s : std::as_const(leftRuns))
+        if (online && env.AmpCode(s.axis) > 0)
+            lines << TDMLeftRun::Describe(s);
+    lblLeft->setText(tr("試運転が終了していないサーボアンプがあります。") + QStringLiteral("\n") + lines.join(QStringLiteral("\n")));
+    lblLeft->setVisible(!lines.isEmpty());
+    btnEndLeft->setVisible(!lines.isEmpty());
 }

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include "testrun/DMLeftRun.h"
+
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class TDMEnvironment;
 class TDMMain;
@@ -10,7 +13,9 @@ class TDMMain;
 // The main window's client area: one row per axis selected for use, with its
 // state and model name as the last axes check left them, so the engineer sees
 // what is connected without opening the check window. Reads the settings
-// module and the main tables only; sends nothing.
+// module and the main tables only; sends nothing. Test runs left behind on an
+// axis (the main window finds them) show in its row and in a line above the
+// grid, with a button that asks the main window to end them.
 class TFMLineView : public QWidget
 {
     Q_OBJECT
@@ -19,13 +24,22 @@ public:
 
     // Rebuilds the rows from the settings module.
     void Refresh(bool online);
+    // The runs left behind that the next Refresh shows.
+    void SetLeftRuns(const QList<TDMLeftRun::TState> &runs) { leftRuns = runs; }
 
     QTableWidget *grdLine;
     QLabel *lblLine;
+    QLabel *lblLeft;
+    QPushButton *btnEndLeft;
+
+signals:
+    // "試運転を終了(&E)" was pressed.
+    void endLeftRuns();
 
 private:
     QString ModelName(int code) const;
 
     TDMEnvironment &env;
     TDMMain &dmMain;
+    QList<TDMLeftRun::TState> leftRuns;
 };

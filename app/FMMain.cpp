@@ -19,6 +19,7 @@
 #include "comm/TranAmp.h"
 #include "defdb/DMInterface.h"
 #include "defdb/DMMain.h"
+#include "testrun/RunControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -260,6 +262,7 @@ TFMMain::TFMMain(TDMEnvironment &environment, TDMInterface &loader, TDMMain &mai
 
     lineView = new TFMLineView(env, dmMain, this);
     setCentralWidget(lineView);
+    connect(lineView, &TFMLineView::endLeftRuns, this, &TFMMain::EndLeftRuns);
 
     tmrDisconnect.setInterval(CableWatchMs);
     connect(&tmrDisconnect, &QTimer::timeout, this, &TFMMain::CableWatch);
@@ -499,6 +502,7 @@ void TFMMain::Open(QAction *action)
         return;
     const TOpener open = it->open;
     open(*this);
+    RecheckLeftRuns();
     RefreshLineView();
 }
 
@@ -577,6 +581,7 @@ void TFMMain::UpdateActions()
 
 void TFMMain::SetOnline(bool on)
 {
+    const bool wasOnline = online;
     if (on) {
         const int port = env.CommPort;
         bool tried = false;
@@ -621,12 +626,81 @@ void TFMMain::SetOnline(bool on)
     }
     UpdateActions();
     pnlState->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
+    // What was found on the line is only known while it is online.
+    if (!online)
+        leftRuns.clear();
     RefreshLineView();
+    if (online && !wasOnline)
+        CheckLeftRuns();
 }
 
 void TFMMain::RefreshLineView()
 {
+    lineView->SetLeftRuns(leftRuns);
     lineView->Refresh(online);
+}
+
+void TFMMain::CheckLeftRuns()
+{
+    if (!online)
+        return;
+    bool anyInUse = false;
+    for (int axis = 1; axis <= 15; ++axis)
+        anyInUse = anyInUse || env.AmpCode(axis) > 0;
+    if (!anyInUse) {
+        leftRuns.clear();
+        RefreshLineView();
+        return;
+    }
+    {
+        TBusy::TScope busy;
+        TDMLeftRun module(*context);
+        leftRuns = module.FindLeft();
+    }
+    RefreshLineView();
+    if (leftRuns.isEmpty())
+        return;
+    if (TMessenger::Instance().AskYesNo(TDMLeftRun::QuestionText(leftRuns)))
+        EndLeftRuns();
+}
+
+void TFMMain::EndLeftRuns()
+{
+    if (leftRuns.isEmpty())
+        return;
+    QList<TDMLeftRun::TState> still;
+    {
+        TBusy::TScope busy;
+        THourglass hourglass;
+        TDMLeftRun module(*context);
+        for (const TDMLeftRun::TState &s : std::as_const(leftRuns)) {
+            TDMLeftRun::TState after = s;
+            // An axis whose exchange failed is out of use and out of the list.
+            if (!module.End(s, &after) && env.AmpCode(s.axis) > 0)
+                still.append(after);
+        }
+    }
+    leftRuns = still;
+    RefreshLineView();
+    if (!still.isEmpty())
+        TMessenger::Instance().Warning(TDMLeftRun::NotEndedText(still));
+}
+
+void TFMMain::RecheckLeftRuns()
+{
+    if (leftRuns.isEmpty() || !online)
+        return;
+    QList<TDMLeftRun::TState> still;
+    TBusy::TScope busy;
+    TDMLeftRun module(*context);
+    for (const TDMLeftRun::TState &s : std::as_const(leftRuns)) {
+        if (env.AmpCode(s.axis) <= 0)
+            continue;
+        TDMLeftRun::TState now;
+        if (module.Read(s.axis, now) && now.Left())
+            still.append(now);
+    }
+    leftRuns = still;
 }
 
 int TFMMain::FirstAxisInUse()
@@ -680,6 +754,7 @@ void TFMMain::CommOnline()
 void TFMMain::OpenAxesCheck()
 {
     TFMAxesCheck window(this, env, amp, dmMain, [this] { return FirstAxisInUse(); });
+    window.afterCheck = [this] { CheckLeftRuns(); };
     window.exec();
     RefreshLineView();
 }
@@ -744,6 +819,29 @@ void TFMMain::CloseAmplifierWindows()
     for (const QPointer<QWidget> &w : toClose)
         if (w)
             w->close();
+}
+
+void TFMMain::EndOnSignal()
+{
+    if (amp && amp->InTransaction()) {
+        QTimer::singleShot(5, this, [this] { EndOnSignal(); });
+        return;
+    }
+    if (!signalClosed) {
+        signalClosed = true;
+        CloseAmplifierWindows();
+    }
+    // A run window's close may still wait for its loop; the line stays
+    // open until its end command has gone out.
+    if (TRunControl::OpenRuns() > 0 || (amp && amp->InTransaction())) {
+        QTimer::singleShot(5, this, [this] { EndOnSignal(); });
+        return;
+    }
+    signalClosed = false;
+    QTimer::singleShot(0, this, [] {
+        TFMInputGuard::TProgramClose closing;
+        QApplication::closeAllWindows();
+    });
 }
 
 void TFMMain::closeEvent(QCloseEvent *event)

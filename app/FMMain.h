@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "testrun/DMLeftRun.h"
+
 #include <functional>
 #include <memory>
 
@@ -45,12 +47,27 @@ public:
     }
     TTranAmp *Engine() const { return amp; }
 
+    // A termination signal (the session ending): the amplifier windows close
+    // as the cable watch closes them, so that every run sends its end
+    // command once; when no run is left open, this window closes too and
+    // the program stores its settings. Asked inside an exchange's wait it
+    // acts when that exchange has returned. Safe to ask again.
+    void EndOnSignal();
+
     // The only way into and out of online mode.
     void SetOnline(bool on);
     bool Online() const { return online; }
     // The lowest axis in use (1 to 15); none: takes the line offline and
     // returns 0. Windows call it to choose their axis.
     int FirstAxisInUse();
+
+    // Test runs left behind on the axes in use (a lost link, a program that
+    // died), as the last look found them; the line view shows them.
+    const QList<TDMLeftRun::TState> &LeftRuns() const { return leftRuns; }
+    // Reads every axis in use and asks to end what was left behind.
+    void CheckLeftRuns();
+    // Ends the runs left behind; says which could not be ended.
+    void EndLeftRuns();
 
     // What the windows share: this window's modules and its answers about
     // the line. Lives as long as the main window.
@@ -126,6 +143,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    bool signalClosed = false; // EndOnSignal has closed the amplifier windows
     QAction *MakeAction(const char *name, const QString &caption, const QString &hint,
                         const QIcon &icon = QIcon());
     void BuildMenus();
@@ -145,6 +163,8 @@ private:
     void LineStats();
     void CableWatch();
     void CloseAmplifierWindows();
+    // Reads again the axes left in a run (a window may have ended them).
+    void RecheckLeftRuns();
 
     TDMEnvironment &env;
     TDMInterface &intf;
@@ -167,4 +187,5 @@ private:
     // Modal windows that got the normal cursor over a running hourglass.
     QList<QObject *> cursorWindows;
     TFMMain *previousInstance = nullptr;
+    QList<TDMLeftRun::TState> leftRuns;
 };

@@ -17,12 +17,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnSignal(int sig)
 {
-    if (g_pending) {
-        // Asked twice: the first request did not end the program.
-        ::signal(sig, SIG_DFL);
-        ::raise(sig);
-        return;
-    }
+    if (g_pending)
+        return; // the first is still on its way to the owning thread
     g_pending = 1;
     const char byte = char(sig);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &byte, 1);
@@ -63,6 +59,8 @@ void TTermSignal::Arrived()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t n = ::read(g_pipe[1], &byte, 1);
+    // Taken: the next signal is handled the same way, not by dying.
+    g_pending = 0;
     if (onSignal)
         onSignal();
 }

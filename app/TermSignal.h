@@ -9,9 +9,10 @@ class QSocketNotifier;
 // Turns SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C in a
 // terminal, the terminal closing) into a call on the owning thread, so that
 // the program can end the way its window's close does: axes released, the
-// window placement and the settings file written. A second signal while the
-// first is being handled ends the program at once, as if no handler were set.
-// One instance at a time.
+// window placement and the settings file written. Each signal is handed on
+// once it has been taken; one that comes while another is still on its way
+// is that one. The program's end (a run's end command first) is never cut
+// short by a signal. One instance at a time.
 class TTermSignal : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "bench/support/SimRig.h"
 #include "sysanalysis/DMMachine.h"
+#include "testrun/RunControl.h"
 #include "sysanalysis/FMBodePlot.h"
 #include "sysanalysis/MachineFile.h"
 #include "testrun/DMJog.h"
@@ -44,8 +45,9 @@ void BM_ConfirmToPlot(benchmark::State &state)
     TDMMachine::TConditions c;
     c.torque = 50;
     c.frequency = 1;
+    TRunControl run(*b.tran, 3, 1);
     if (!b.tran->TestRunStatus(1, 3, r) || !b.tran->TestRunRunStatus(1, 3, r) || !b.tran->TuningStart(1, 3, r) ||
-        machine.Measure(jog, 1, c, nullptr, QString()) != TDMMachine::TEnd::Done || !machine.ReadModelNames(1)) {
+        machine.Measure(jog, run, c, nullptr, QString()) != TDMMachine::TEnd::Done || !machine.ReadModelNames(1)) {
         state.SkipWithError("no measurement");
         return;
     }

@@ -181,6 +181,8 @@ void TFMAxesCheck::Check()
     checking = false;
     btnClose->setEnabled(true);
     UpdateCheckButton();
+    if (!stopRequested && afterCheck)
+        afterCheck();
 }
 
 void TFMAxesCheck::closeEvent(QCloseEvent *event)

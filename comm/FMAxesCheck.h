@@ -38,6 +38,9 @@ public:
 
     // One pass over the fifteen axes ("確認(&C)").
     void Check();
+    // Runs after every pass that was not stopped (the main window looks for
+    // test runs left behind on the axes found).
+    std::function<void()> afterCheck;
 
     QTableWidget *grdState;
     std::array<QCheckBox *, 15> cboxAxis{};

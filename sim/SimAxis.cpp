@@ -61,12 +61,16 @@ void TSimAxis::InstallOperations()
         adjustments[size_t(d - 1)]->Install(operations);
     }
     operations.SetConstant("W01", 0); // the operation trace can be used
+    area = std::make_unique<TSimCommonArea>(memory, layout.commonAddress);
     testRun = std::make_unique<TSimTestRun>(memory, motion, alarms, layout.commonAddress);
     testRun->Install(operations);
+    testRun->SetArea(area.get());
     measurement = std::make_unique<TSimMeasurement>(memory, alarms, plant, layout.commonAddress, layout.traceRecorder);
     measurement->Install(operations);
+    measurement->SetArea(area.get());
     tuning = std::make_unique<TSimTuning>(memory, plant, motion, alarms, layout.commonAddress);
     tuning->Install(operations);
+    tuning->SetArea(area.get());
     trace.SetLayout(layout.traceRecorder);
     trace.Install(operations);
 }
@@ -103,6 +107,8 @@ void TSimAxis::ResetMemory(int64_t now)
     testRun->Reset(now);
     measurement->Reset();
     tuning->Reset(now);
+    // Every kind starts from what the resets laid out.
+    area->Reset();
     Refresh(now);
 }
 
@@ -162,6 +168,32 @@ void TSimAxis::Refresh(int64_t now)
     operations.Tick(now);
     alarms.Refresh(now);
     RefreshMonitor(now);
+    WriteRunState();
+}
+
+TSimAxis::TRunState TSimAxis::RunState() const
+{
+    // One mode at a time: entering one makes the others leave theirs.
+    if (testRun->Kind() >= 0)
+        return {testRun->Kind(), testRun->ServoOn(),
+                testRun->Jog() != TSimTestRun::TDirection::None || testRun->Feeding()};
+    if (tuning->Kind() >= 0)
+        return {tuning->Kind(), tuning->ServoOn(), tuning->Run() == TSimTuning::TRun::Running};
+    if (measurement->InMode())
+        return {3, measurement->ServoOn(), measurement->Running()};
+    return {};
+}
+
+void TSimAxis::WriteRunState()
+{
+    if (!layout.commonAddress)
+        return;
+    const TRunState s = RunState();
+    const uint32_t at = *layout.commonAddress + RunStateOffset;
+    memory.SetValue(at, uint32_t(s.kind + 1), 2);
+    memory.SetValue(at + 2, s.servo ? 1 : 0, 2);
+    memory.SetValue(at + 4, s.running ? 1 : 0, 2);
+    memory.SetValue(at + 6, 0, 2);
 }
 
 void TSimAxis::Receive(uint8_t byte, int64_t now, std::vector<TReply> &replies, bool &cancelPending)
@@ -309,6 +341,7 @@ std::optional<std::string> TSimAxis::Execute(const std::string &command, int64_t
     if (command.empty())
         return std::nullopt;
     Refresh(now);
+    measurement->Heard(now);
     const char letter = command[0];
     const std::string args = command.substr(1);
     auto hexAt = [&](size_t pos, size_t count) { return TSimFrame::ParseUpperHex(std::string_view(args).substr(pos, count)); };

@@ -2,6 +2,7 @@
 
 #include "sim/SimAdjustment.h"
 #include "sim/SimAlarms.h"
+#include "sim/SimCommonArea.h"
 #include "sim/SimFaults.h"
 #include "sim/SimLayout.h"
 #include "sim/SimMeasurement.h"
@@ -80,6 +81,17 @@ public:
 
     // Brings the values that change with time up to now.
     void Refresh(int64_t now);
+
+    // The test-run state the axis reports at C + RunStateOffset: word 0 the
+    // mode (0 none, 1 + kind of the test-run commands), word 1 the servo
+    // (1 on), word 2 a run going (1: moving, tuning or measuring).
+    static constexpr uint32_t RunStateOffset = 64;
+    struct TRunState {
+        int kind = -1;
+        bool servo = false;
+        bool running = false;
+    };
+    TRunState RunState() const;
     // Memory back to the layout's initial content; alarms, operations and
     // pinned values go with it.
     void ResetMemory(int64_t now);
@@ -122,6 +134,7 @@ private:
     void InstallOperations();
     std::string Answer(const std::string &command, std::string text) const;
     void RefreshMonitor(int64_t now);
+    void WriteRunState();
 
     int number;
     uint32_t code;
@@ -137,6 +150,7 @@ private:
     TSimTrace trace{memory, motion};
     TSimPlant plant;
     std::array<std::unique_ptr<TSimAdjustment>, 6> adjustments;
+    std::unique_ptr<TSimCommonArea> area;
     std::unique_ptr<TSimTestRun> testRun;
     std::unique_ptr<TSimMeasurement> measurement;
     std::unique_ptr<TSimTuning> tuning;

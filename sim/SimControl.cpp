@@ -116,13 +116,18 @@ std::string TSimControl::Help()
            "  testrun N [CODE V[,V...] | overtravel fwd|rev|both|none | watchdog MS]   JOG test-run mode: its\n"
            "                                state, the next replies of a W8x/W9x code, overtravel, run watchdog\n"
            "  sysan N [WBx V[,V...] | ring S | trigger T | kv GAIN | limit PERCENT | noise LSB | time MS|auto |\n"
-           "          settings TC,END,FREQ]   system-analysis measurement: its state, the next replies of a WBx\n"
-           "                                code, where the recording lies, the loop, the torque limit, the\n"
-           "                                recorder's noise, how long it takes, the settings it starts with\n"
+           "          settings TC,END,FREQ | watchdog MS]   system-analysis measurement: its state, the next\n"
+           "                                replies of a WBx code, where the recording lies, the loop, the torque\n"
+           "                                limit, the recorder's noise, how long it takes, the settings it starts\n"
+           "                                with; the watchdog (default 10000) ends a measurement with the servo\n"
+           "                                on or running that heard no command for that long, servo off\n"
            "  tuning N [time notch|frequency MS | result V|auto | CODE V[,V...] | save key=V...]   notch and\n"
            "                                frequency tuning, result save (WAx, WDx, W7x): state, run time, a fixed\n"
            "                                result word, the next replies of a code; save: mode= char= resp= choice=\n"
            "                                (taken when the mode opens), stored=5 words, gains=5 words, hold=on|off\n"
+           "  watchdog N                    when each watchdog of the axis last stopped a run: jog= (150 ms\n"
+           "                                without W84/W85/W96/W97), tuning= (5 s without a progress request),\n"
+           "                                measurement= (see sysan), each a time in ms on the clock of now=, or never\n"
            "  peek N ADDR [COUNT]           memory bytes in address order (hex)\n"
            "  poke N ADDR HEXBYTES          write memory bytes in address order\n"
            "  reset N|*                     memory back to the model's initial content\n"
@@ -173,7 +178,7 @@ std::string TSimControl::Execute(const std::string &commandLine, int64_t now)
     auto needHook = [&](const auto &hook) { return bool(hook); };
 
     if (cmd == "help")
-        return Ok("see ampsim --help; commands: status axis axis0 fault faults alarm history monitor motion plant op testrun tuning sysan peek "
+        return Ok("see ampsim --help; commands: status axis axis0 fault faults alarm history monitor motion plant op testrun tuning sysan watchdog peek "
                   "poke reset stats log linetime baud turnaround cable pull plug line quit");
     if (cmd == "status")
         return Status();
@@ -242,6 +247,19 @@ std::string TSimControl::Execute(const std::string &commandLine, int64_t now)
             return w.size() >= 2 ? error : Error(std::string("usage: ") + TSimMeasurement::Usage());
         const bool ok = axis->Measurement().Control(TWords(w.begin() + 2, w.end()), now, reply);
         return ok ? Ok(reply) : Error(reply);
+    }
+    if (cmd == "watchdog") {
+        // When each watchdog last stopped a run, on the simulator's clock in
+        // ms, so that a test tells a stop the program made from one it did not.
+        std::string error;
+        if (w.size() != 2)
+            return Error("usage: watchdog N");
+        TSimAxis *axis = OneAxis(w[1], error);
+        if (!axis)
+            return error;
+        auto when = [](const std::optional<int64_t> &t) { return t ? std::to_string(*t / 1000) : std::string("never"); };
+        return Ok("jog=" + when(axis->TestRun().WatchdogFired()) + " tuning=" + when(axis->Tuning().WatchdogFired()) +
+                  " measurement=" + when(axis->Measurement().WatchdogFired()) + " now=" + std::to_string(now / 1000));
     }
     if (cmd == "peek")
         return Peek(w, now);

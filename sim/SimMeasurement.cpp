@@ -1,6 +1,7 @@
 #include "sim/SimMeasurement.h"
 
 #include "sim/SimAlarms.h"
+#include "sim/SimCommonArea.h"
 #include "sim/SimControl.h"
 #include "sim/SimMemory.h"
 #include "sim/SimOperations.h"
@@ -38,6 +39,26 @@ void TSimMeasurement::Install(TSimOperations &operations)
 {
     for (const char *code : Codes)
         Restore(operations, code);
+    operations.AddTicker([this](int64_t now) { Tick(now); });
+}
+
+void TSimMeasurement::SetArea(TSimCommonArea *a)
+{
+    area = a;
+    if (area)
+        area->SetOwner(3, 2, [this](int64_t) {
+            inMode = servo = false;
+            run = TRun::Idle;
+        });
+}
+
+void TSimMeasurement::Tick(int64_t now)
+{
+    if (inMode && (servo || run != TRun::Idle) && now - lastHeard > watchdogUs) {
+        servo = false;
+        run = TRun::Idle;
+        watchdogFired = now;
+    }
 }
 
 bool TSimMeasurement::Restore(TSimOperations &operations, const std::string &code)
@@ -53,6 +74,7 @@ void TSimMeasurement::Reset()
     inMode = servo = false;
     run = TRun::Idle;
     forced.Clear();
+    watchdogFired.reset();
 }
 
 std::vector<int> TSimMeasurement::Sequence()
@@ -134,6 +156,7 @@ uint32_t TSimMeasurement::Handle(const std::string &code, int64_t now)
         return *v;
     if (!common)
         return 2;
+    lastHeard = now;
     const int role = code[2] - '0';
     if (role == 0) {
         inMode = servo = false;
@@ -141,12 +164,16 @@ uint32_t TSimMeasurement::Handle(const std::string &code, int64_t now)
         return 0;
     }
     if (!inMode) {
-        // The mode's own settings come into the shared area when it starts.
         inMode = true;
         servo = false;
-        memory.SetValue(*common, settings.torque, 2);
-        memory.SetValue(*common + 2, settings.endOption, 2);
-        memory.SetValue(*common + 6, settings.frequency, 2);
+        // The settings the mode starts with come into its words the first
+        // time; later it finds what it left there.
+        const TSimCommonArea::TEntered entered = area ? area->Enter(3, now) : TSimCommonArea::TEntered::AsItIs;
+        if (entered == TSimCommonArea::TEntered::AsItIs || entered == TSimCommonArea::TEntered::StartContent) {
+            memory.SetValue(*common, settings.torque, 2);
+            memory.SetValue(*common + 2, settings.endOption, 2);
+            memory.SetValue(*common + 6, settings.frequency, 2);
+        }
         WriteMonitors();
     }
     switch (role) {
@@ -218,18 +245,20 @@ std::string TSimMeasurement::Describe() const
            " run=" + runs[int(run)] + " ring=" + std::to_string(ringStart) + " trigger=" + std::to_string(triggerNo) +
            " kv=" + std::to_string(velocityGain) + " limit=" + std::to_string(torqueLimit) +
            " noise=" + std::to_string(noiseLsb) + " settings=" + std::to_string(settings.torque) + "," +
-           std::to_string(settings.endOption) + "," + std::to_string(settings.frequency);
+           std::to_string(settings.endOption) + "," + std::to_string(settings.frequency) +
+           " watchdog=" + std::to_string(watchdogUs / 1000);
 }
 
 const char *TSimMeasurement::Usage()
 {
     return "sysan N | sysan N WBx V[,V...] | sysan N ring S | sysan N trigger T | sysan N kv GAIN | "
-           "sysan N limit PERCENT | sysan N noise LSB | sysan N time MS|auto | sysan N settings TC,END,FREQ";
+           "sysan N limit PERCENT | sysan N noise LSB | sysan N time MS|auto | sysan N settings TC,END,FREQ | "
+           "sysan N watchdog MS";
 }
 
 bool TSimMeasurement::Control(const std::vector<std::string> &args, int64_t now, std::string &reply)
 {
-    (void)now;
+    Tick(now);
     if (args.empty()) {
         reply = Describe();
         return true;
@@ -256,6 +285,14 @@ bool TSimMeasurement::Control(const std::vector<std::string> &args, int64_t now,
             return false;
         }
         (what == "KV" ? velocityGain : what == "LIMIT" ? torqueLimit : noiseLsb) = x;
+        return true;
+    }
+    if (what == "WATCHDOG") {
+        if (!TSimControl::ParseNumber(value, n) || n < 1 || n > 600000) {
+            reply = "watchdog is 1..600000 ms";
+            return false;
+        }
+        watchdogUs = n * 1000;
         return true;
     }
     if (what == "TIME") {
@@ -286,7 +323,11 @@ bool TSimMeasurement::Control(const std::vector<std::string> &args, int64_t now,
             return false;
         }
         settings = {uint16_t(list[0]), uint16_t(list[1]), uint16_t(list[2])};
-        if (inMode && common) {
+        if (area) {
+            area->SetValue(3, 0, settings.torque, 2);
+            area->SetValue(3, 2, settings.endOption, 2);
+            area->SetValue(3, 6, settings.frequency, 2);
+        } else if (inMode && common) {
             memory.SetValue(*common, settings.torque, 2);
             memory.SetValue(*common + 2, settings.endOption, 2);
             memory.SetValue(*common + 6, settings.frequency, 2);

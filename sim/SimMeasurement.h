@@ -13,6 +13,7 @@
 #include <vector>
 
 class TSimAlarms;
+class TSimCommonArea;
 class TSimMemory;
 class TSimOperations;
 class TSimPlant;
@@ -26,7 +27,9 @@ class TSimPlant;
 // recorded (4096 = 100 %, 16-bit, with a little noise) in recorder mode 3
 // together with the torque-limit bit, and WB6 answers 11 for as long as the
 // recording takes, then 12. The monitors lie in the common area at +8,
-// +16 and +24.
+// +16 and +24. A watchdog ends a measurement that the program stopped
+// looking after: with the servo on or a run going, no command to the axis
+// for WatchdogUs turns the servo off and drops the run (the mode stays).
 class TSimMeasurement
 {
 public:
@@ -36,6 +39,11 @@ public:
     void Install(TSimOperations &operations);
     bool Restore(TSimOperations &operations, const std::string &code);
     void Reset();
+    void Tick(int64_t now);
+    // The axis's common area (see TSimTestRun::SetArea).
+    void SetArea(TSimCommonArea *area);
+    // Any command to the axis: the program is still there.
+    void Heard(int64_t now) { lastHeard = now; }
 
     // "sysan N ..." of the control channel (words after the axis).
     bool Control(const std::vector<std::string> &args, int64_t now, std::string &reply);
@@ -53,6 +61,11 @@ public:
 
     bool InMode() const { return inMode; }
     bool ServoOn() const { return servo; }
+    // Started, measuring or done and not yet ended.
+    bool Running() const { return run != TRun::Idle; }
+    int64_t WatchdogUs() const { return watchdogUs; }
+    // When the watchdog last ended a measurement.
+    std::optional<int64_t> WatchdogFired() const { return watchdogFired; }
     std::string Describe() const;
 
     // Settings and fixtures, also set by the control channel.
@@ -76,6 +89,7 @@ private:
     TSimAlarms &alarms;
     TSimPlant &plant;
     std::optional<uint32_t> common;
+    TSimCommonArea *area = nullptr;
     TSimTraceLayout recorder;
     std::mt19937 random{12345};
 
@@ -83,5 +97,12 @@ private:
     bool servo = false;
     enum class TRun { Idle, Started, Measuring, Done } run = TRun::Idle;
     int64_t finishAt = 0;
+    // The read-back of a recording sends 274 reads and no WB command, and
+    // takes about ten seconds at 9600 bit/s, so every command to the axis
+    // feeds the watchdog; 10 s is well above the longest gap a program that
+    // polls every 300 ms leaves (one exchange's five tries included).
+    int64_t watchdogUs = 10000000;
+    int64_t lastHeard = 0;
+    std::optional<int64_t> watchdogFired;
     TSimForcedReplies forced;
 };

@@ -1,6 +1,7 @@
 #include "sim/SimTestRun.h"
 
 #include "sim/SimAlarms.h"
+#include "sim/SimCommonArea.h"
 #include "sim/SimControl.h"
 #include "sim/SimFrame.h"
 #include "sim/SimMemory.h"
@@ -55,6 +56,7 @@ void TSimTestRun::Reset(int64_t now)
     feedDone = false;
     apmon = pmon = 0;
     forced.Clear();
+    watchdogFired.reset();
     if (common) {
         memory.SetValue(*common, 100, 2);       // speed command / feed speed
         memory.SetValue(*common + 2, 0, 2);     // end action
@@ -76,11 +78,28 @@ void TSimTestRun::WriteMonitors()
     memory.SetValue(*common + 12, uint32_t(pmon), 4);
 }
 
-void TSimTestRun::Enter(int k)
+void TSimTestRun::SetArea(TSimCommonArea *a)
 {
+    area = a;
+    if (area)
+        for (int k : {0, 1})
+            area->SetOwner(k, 0, [this](int64_t now) { Leave(now); });
+}
+
+void TSimTestRun::Enter(int k, int64_t now)
+{
+    if (area)
+        area->Enter(k, now);
     if (kind != k)
         servo = false;
     kind = k;
+}
+
+void TSimTestRun::Leave(int64_t now)
+{
+    ServoOff(now);
+    kind = -1;
+    feedDone = false;
 }
 
 void TSimTestRun::StopMotion(int64_t now)
@@ -109,8 +128,10 @@ void TSimTestRun::Tick(int64_t now)
 {
     Advance(now);
     // The watchdog: a run whose commands stopped coming stops by itself.
-    if ((jog != TDirection::None || feeding) && now - lastRunCommand > watchdogUs)
+    if ((jog != TDirection::None || feeding) && now - lastRunCommand > watchdogUs) {
         StopMotion(now);
+        watchdogFired = now;
+    }
 }
 
 static_assert(TSimMotion::PulsesPerRev == 10000.0, "the feed counts 10000 pulses a turn");
@@ -147,12 +168,10 @@ uint32_t TSimTestRun::Handle(const std::string &code, int64_t now)
     if (!common)
         return 2;
     if (role == 0) {
-        ServoOff(now);
-        kind = -1;
-        feedDone = false;
+        Leave(now);
         return 0;
     }
-    Enter(k);
+    Enter(k, now);
     if (role == 1 || role == 3)
         return Idle(role, now);
     return k == 0 ? Velocity(role, now) : Pulse(role, now);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TSimAlarms;
+class TSimCommonArea;
 class TSimMemory;
 class TSimMotion;
 class TSimOperations;
@@ -30,6 +31,9 @@ public:
 
     // Registers the commands and the ticker that runs the watchdog.
     void Install(TSimOperations &operations);
+    // The axis's common area, which keeps each kind's words apart; without
+    // one the words are shared (a module tested on its own).
+    void SetArea(TSimCommonArea *area);
     // Puts one built-in command back after a fixed answer replaced it; false
     // when the code is not one of this mode's.
     bool Restore(TSimOperations &operations, const std::string &code);
@@ -50,6 +54,8 @@ public:
     int32_t Apmon() const { return apmon; }
     int32_t Pmon() const { return pmon; }
     int64_t WatchdogUs() const { return watchdogUs; }
+    // When the watchdog last stopped a run.
+    std::optional<int64_t> WatchdogFired() const { return watchdogFired; }
     std::string Describe() const;
 
 private:
@@ -59,7 +65,8 @@ private:
     uint32_t Refusal(TDirection direction, int64_t now);
     uint32_t Velocity(int role, int64_t now);
     uint32_t Pulse(int role, int64_t now);
-    void Enter(int k);
+    void Enter(int k, int64_t now);
+    void Leave(int64_t now);
     void StopMotion(int64_t now);
     void ServoOff(int64_t now);
     void Advance(int64_t now);
@@ -70,6 +77,7 @@ private:
     TSimMotion &motion;
     TSimAlarms &alarms;
     std::optional<uint32_t> common;
+    TSimCommonArea *area = nullptr;
 
     int kind = -1;       // 0 velocity JOG, 1 pulse feed, -1 outside the mode
     bool servo = false;
@@ -88,5 +96,6 @@ private:
     bool overtravelForward = false;
     bool overtravelReverse = false;
     int64_t watchdogUs = 150000;
+    std::optional<int64_t> watchdogFired;
     TSimForcedReplies forced; // replies queued by the control channel
 };

@@ -1,6 +1,7 @@
 #include "sim/SimTuning.h"
 
 #include "sim/SimAlarms.h"
+#include "sim/SimCommonArea.h"
 #include "sim/SimControl.h"
 #include "sim/SimMemory.h"
 #include "sim/SimMotion.h"
@@ -67,6 +68,19 @@ void TSimTuning::Install(TSimOperations &operations)
     operations.AddTicker([this](int64_t now) { Tick(now); });
 }
 
+void TSimTuning::SetArea(TSimCommonArea *a)
+{
+    area = a;
+    if (area)
+        for (int k : {2, 4, 5})
+            area->SetOwner(k, 1, [this](int64_t now) {
+                if (run == TRun::Running)
+                    Cancel(now);
+                ServoOff(now);
+                Leave(now);
+            });
+}
+
 bool TSimTuning::Restore(TSimOperations &operations, const std::string &code)
 {
     if (std::find(std::begin(Codes), std::end(Codes), code) == std::end(Codes))
@@ -86,6 +100,7 @@ void TSimTuning::Reset(int64_t now)
     run = TRun::Idle;
     forced.Clear();
     forcedResult.reset();
+    watchdogFired.reset();
     if (common)
         memory.SetValue(*common + 6, 0, 2); // friction compensation
 }
@@ -108,8 +123,10 @@ uint16_t TSimTuning::Word(uint32_t offset) const
 void TSimTuning::Tick(int64_t now)
 {
     // A tuning nobody asks about any more stops exciting the machine.
-    if (run == TRun::Running && now - lastProgress > watchdogUs)
+    if (run == TRun::Running && now - lastProgress > watchdogUs) {
         Cancel(now);
+        watchdogFired = now;
+    }
     if (kind == 4)
         Drift(now);
 }
@@ -239,6 +256,11 @@ void TSimTuning::Enter(int k, int64_t now)
     if (run == TRun::Running)
         Cancel(now);
     Leave(now);
+    // No result and no friction compensation yet in a kind's first words.
+    if (area && area->Enter(k, now) == TSimCommonArea::TEntered::StartContent && k != 4) {
+        memory.SetValue(*common + 4, 0, 2);
+        memory.SetValue(*common + 6, 0, 2);
+    }
     kind = k;
     run = TRun::Idle;
     servo = false;

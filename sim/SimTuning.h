@@ -11,6 +11,7 @@
 #include <vector>
 
 class TSimAlarms;
+class TSimCommonArea;
 class TSimMemory;
 class TSimMotion;
 class TSimOperations;
@@ -39,6 +40,8 @@ public:
                std::optional<uint32_t> commonAddress);
 
     void Install(TSimOperations &operations);
+    // The axis's common area (see TSimTestRun::SetArea).
+    void SetArea(TSimCommonArea *area);
     bool Restore(TSimOperations &operations, const std::string &code);
     void Reset(int64_t now);
     void Tick(int64_t now);
@@ -56,6 +59,8 @@ public:
     bool ServoOn() const { return servo; }
     TRun Run() const { return run; }
     int Cancelled() const { return cancelled; }
+    // When the watchdog last cancelled a tuning.
+    std::optional<int64_t> WatchdogFired() const { return watchdogFired; }
     int Saves() const { return saves; }
     const TGains &Stored() const { return stored; }
     // The gains the real-time auto-tuning heads for with the responsiveness.
@@ -80,6 +85,7 @@ private:
     TSimMotion &motion;
     TSimAlarms &alarms;
     std::optional<uint32_t> common;
+    TSimCommonArea *area = nullptr;
 
     int kind = -1; // 2 notch, 4 result save, 5 frequency, -1 outside the mode
     bool servo = false;
@@ -89,6 +95,7 @@ private:
     int64_t notchUs = 3000000;
     int64_t frequencyUs = 30000000;
     int64_t watchdogUs = 5000000;
+    std::optional<int64_t> watchdogFired;
     int cancelled = 0;
     std::optional<uint16_t> forcedResult;
 

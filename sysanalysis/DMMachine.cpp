@@ -1,4 +1,5 @@
 #include "sysanalysis/DMMachine.h"
+#include "testrun/RunControl.h"
 
 #include "app/AppContext.h"
 #include "app/Busy.h"
@@ -111,12 +112,20 @@ QString TDMMachine::EndText(TEnd end)
     }
 }
 
-TDMMachine::TEnd TDMMachine::Measure(TDMJog &jog, int axis, const TConditions &c, TProgress *progress,
-                                     const QString &title)
+TDMMachine::TEnd TDMMachine::Measure(TDMJog &jog, TRunControl &run, const TConditions &c, TProgress *progress,
+                                     const QString &title, const std::function<bool()> &keepGoing)
 {
+    const int axis = run.Axis();
     TBusy::TScope busy;
     // A press of "中止" or "サーボオフ" seen after a step that let messages run.
     auto pressed = [&]() -> std::optional<TEnd> {
+        if (run.Stopping()) {
+            if (progress) {
+                progress->Hide();
+                progress->Finish();
+            }
+            return TEnd::Cancelled;
+        }
         if (!progress || progress->Request() == TProgress::rqNone)
             return std::nullopt;
         const bool servoOff = progress->Request() & TProgress::rqServoOff;
@@ -150,12 +159,20 @@ TDMMachine::TEnd TDMMachine::Measure(TDMJog &jog, int axis, const TConditions &c
         progress->SetPosition(10);
     }
     for (;;) {
-        QCoreApplication::processEvents();
+        if (keepGoing) {
+            if (!keepGoing())
+                run.RequestStop();
+        } else {
+            QCoreApplication::processEvents();
+        }
         if (auto p = pressed())
             return *p;
         uint32_t reply = 0;
-        if (!ctx.tran.TuningProgress(axis, TDMJog::tySystemAnalysis, reply))
+        if (!run.Send(TDMTran::opTuningProgress, reply)) {
+            if (auto p = pressed())
+                return *p;
             return finish(TEnd::Failed);
+        }
         if (reply == 11)
             continue;
         if (reply != 12)
@@ -180,7 +197,7 @@ TDMMachine::TEnd TDMMachine::Measure(TDMJog &jog, int axis, const TConditions &c
     result.TCNFILA_MON = c.tcnfila;
     result.TCNFILB_MON = c.tcnfilb;
     result.MENP = int32_t(menp);
-    if (!ReadMeasurementData(axis, progress, 75)) {
+    if (!ReadMeasurementData(axis, progress, 75, [&] { return run.Stopping(); })) {
         if (auto p = pressed())
             return *p;
         return finish(TEnd::Failed);
@@ -188,12 +205,15 @@ TDMMachine::TEnd TDMMachine::Measure(TDMJog &jog, int axis, const TConditions &c
     if (auto p = pressed())
         return *p;
     uint32_t reply = 0;
-    if (!ctx.tran.TuningProgress(axis, TDMJog::tySystemAnalysis, reply))
+    if (!run.Send(TDMTran::opTuningProgress, reply)) {
+        if (auto p = pressed())
+            return *p;
         return finish(TEnd::Failed);
+    }
     return finish(ProgressEnd(reply));
 }
 
-bool TDMMachine::ReadMeasurementData(int axis, TProgress *progress, int start)
+bool TDMMachine::ReadMeasurementData(int axis, TProgress *progress, int start, const std::function<bool()> &stop)
 {
     result.AmpCode = ctx.env.AmpCode(axis);
     trace.trace.AmpCode = result.AmpCode;
@@ -204,6 +224,8 @@ bool TDMMachine::ReadMeasurementData(int axis, TProgress *progress, int start)
     constexpr int Reads = 274;
     int done = 0;
     auto next = [&]() {
+        if (stop && stop())
+            return false;
         if (progress && progress->Request() != TProgress::rqNone)
             return false;
         return true;

@@ -10,6 +10,7 @@
 struct TAppContext;
 class TDMJog;
 class TProgress;
+class TRunControl;
 
 // The wait for the analyser: Begin before the first step, Step every
 // 100 ms with the seconds so far (false: the user cancelled), End after.
@@ -52,8 +53,12 @@ public:
     // The measurement after WB4 answered 0: writes the torque and the
     // frequency code, polls the progress until the recording is complete,
     // reads it back and polls once more. progress (may be null) shows it
-    // under title and carries the cancel and servo-off buttons.
-    TEnd Measure(TDMJog &jog, int axis, const TConditions &conditions, TProgress *progress, const QString &title);
+    // under title and carries the cancel and servo-off buttons. Commands of
+    // the test run go through run; once it is stopping (a close, a signal)
+    // nothing more is sent and the end is Cancelled. keepGoing lets pending
+    // messages run between the polls (default: just that); false stops too.
+    TEnd Measure(TDMJog &jog, TRunControl &run, const TConditions &conditions, TProgress *progress,
+                 const QString &title, const std::function<bool()> &keepGoing = {});
     // The warning for an end (empty for Done, Cancelled, ServoOff, Failed).
     static QString EndText(TEnd end);
     // What a progress reply (WB6) means: 11 running, 12 complete, others end.
@@ -62,8 +67,10 @@ public:
     // The recording: ring start, trigger number, 1024 words and 128 bytes
     // (274 reads); the progress position moves from start to 100. False on
     // a failed read or a press of a progress button (checked before each
-    // read). Then the torque-limit rate and the switches.
-    bool ReadMeasurementData(int axis, TProgress *progress = nullptr, int start = 0);
+    // read) or when stop (if given) says so. Then the torque-limit rate and
+    // the switches.
+    bool ReadMeasurementData(int axis, TProgress *progress = nullptr, int start = 0,
+                             const std::function<bool()> &stop = {});
 
     // The analyser: its path (ExeName, relative to the program's folder),
     // the folder the exchange files lie in (its own folder when that can

@@ -89,7 +89,10 @@ bool TFMMeasurement::ReadSettings()
     uint16_t torque = 0, endOption = 0, frequency = 0;
     if (!dm.ReadMeasurementSettings(Axis(), torque, endOption, frequency))
         return false;
-    edtTorque->setValue(std::min<int>(torque, 200));
+    // What the amplifier holds, even beyond 200: "実行" then says it is out
+    // of range instead of the field quietly changing it.
+    edtTorque->setRange(0, std::max<int>(200, torque));
+    edtTorque->setValue(torque);
     SetEndAction(endOption);
     // A code outside the table selects nothing; "実行" then refuses.
     cmbFrequency->setCurrentIndex(cmbFrequency->findData(int(frequency)));
@@ -195,7 +198,8 @@ void TFMMeasurement::StartStep()
     TDMMachine::TConditions c = monitors;
     c.torque = edtTorque->value();
     c.frequency = cmbFrequency->currentData().toInt();
-    const TDMMachine::TEnd end = machine.Measure(dm, Axis(), c, progress.get(), Title());
+    const TDMMachine::TEnd end =
+        machine.Measure(dm, control, c, progress.get(), Title(), [this] { return LetMessagesRun(); });
     if (!Running())
         return; // closed meanwhile (the cable watch)
     switch (end) {
@@ -206,10 +210,9 @@ void TFMMeasurement::StartStep()
         answer = 0;
         if (!confirmation) {
             confirmation = new QMessageBox(QMessageBox::Information, Title(),
-                                           tr("データ測定を正常終了しました。") + QStringLiteral("\n") +
-                                               tr("\"OK\"をクリックするとデータ測定を終了し、解析を開始します。"
-                                                  "(データ測定終了時はサーボオフします。)"),
+                                           CompletionText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                                            QMessageBox::Ok | QMessageBox::Cancel, this);
+            confirmation->setProperty("messageText", CompletionText());
             confirmation->setObjectName(QStringLiteral("MeasurementConfirmation"));
             confirmation->setWindowModality(Qt::NonModal);
             connect(confirmation, &QMessageBox::finished, this,
@@ -252,6 +255,12 @@ void TFMMeasurement::StartStep()
         Warn(TDMMachine::EndText(end));
         return;
     }
+}
+
+QString TFMMeasurement::CompletionText()
+{
+    return tr("データ測定を正常終了しました。") + QStringLiteral("\r\n")
+           + tr("\"OK\"をクリックするとデータ測定を終了し、解析を開始します。(データ測定終了時はサーボオフします。)");
 }
 
 void TFMMeasurement::Confirming()

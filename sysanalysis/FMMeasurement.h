@@ -38,6 +38,8 @@ public:
     // The confirmation after a completed measurement (modeless).
     QMessageBox *confirmation = nullptr;
     TFMProgressView &Progress() { return *progress; }
+    // The question after a completed measurement, its lines joined by CR LF.
+    static QString CompletionText();
 
     void done(int result) override;
 

@@ -1,4 +1,5 @@
 #include "testrun/DMAdjust.h"
+#include "testrun/RunControl.h"
 
 #include "app/AppContext.h"
 #include "app/Busy.h"
@@ -113,7 +114,7 @@ QString TDMAdjust::Title(int type, int axis, const QString &modelName)
 {
     if (!ValidType(type))
         return QString();
-    return Name(type) + QStringLiteral(" [#%1 : %2]").arg(QString::number(axis, 16).toUpper(), modelName);
+    return TRunControl::Title(Name(type), axis, modelName);
 }
 
 QString TDMAdjust::ProgressText(int type) { return WithName(QT_TRANSLATE_NOOP("TDMAdjust", "%1を実行中です。"), type); }
@@ -131,16 +132,6 @@ QString TDMAdjust::FailureText(int type) { return WithName(QT_TRANSLATE_NOOP("TD
 QString TDMAdjust::CommFaultText(int axis)
 {
     return QCoreApplication::translate("TDMAdjust", "通信異常です。（軸番号[#%1]）").arg(QString::number(axis, 16).toUpper());
-}
-
-bool TDMAdjust::End(int type, int axis, const QString &title)
-{
-    uint32_t v = 0;
-    if (!ctx.tran.AdjustEnd(axis, type, v))
-        return false;
-    if (v == 1)
-        TMessenger::Instance().Warning(NotReadyText(type), title);
-    return true;
 }
 
 TDMAdjust::TOutcome TDMAdjust::Execute(int type, int axis, const QString &modelName)
@@ -176,6 +167,18 @@ TDMAdjust::TOutcome TDMAdjust::Execute(int type, int axis, const QString &modelN
     if (v != 0)
         return TOutcome::Quiet;
 
+    // Fixed excitation moves the motor: from here its end command goes out
+    // on every way out (the run's destructor sends it when nothing else did).
+    TRunControl excitation(ctx.tran, TRunControl::rkExcitation, axis);
+    if (type == atExcitation)
+        excitation.SetOpen();
+    auto endRun = [&](uint32_t &reply) {
+        if (type != atExcitation)
+            return ctx.tran.AdjustEnd(axis, type, reply);
+        const bool ok = excitation.End() == TRunControl::TEnd::Sent;
+        reply = excitation.EndReply();
+        return ok;
+    };
     if (progress) {
         progress->ClearRequest();
         progress->ShowButtons(Cancellable(type), false);
@@ -192,7 +195,7 @@ TDMAdjust::TOutcome TDMAdjust::Execute(int type, int axis, const QString &modelN
             finish();
             // The amplifier leaves the function before the user hears of it.
             uint32_t end = 0;
-            if (!ctx.tran.AdjustEnd(axis, type, end))
+            if (!endRun(end))
                 return TOutcome::CommFailure;
             messenger.Warning(FailureText(type), title);
             if (end == 1)
@@ -206,13 +209,17 @@ TDMAdjust::TOutcome TDMAdjust::Execute(int type, int axis, const QString &modelN
         if (v == Running)
             continue; // no pause: the exchange itself paces the polls
         finish();
-        if (v == Finished) {
-            messenger.Information(SuccessText(type), title);
-            return End(type, axis, title) ? TOutcome::Succeeded : TOutcome::CommFailure;
-        }
-        if (v == FinishedFailed) {
-            messenger.Warning(FailureText(type), title);
-            return End(type, axis, title) ? TOutcome::Failed : TOutcome::CommFailure;
+        if (v == Finished || v == FinishedFailed) {
+            if (v == Finished)
+                messenger.Information(SuccessText(type), title);
+            else
+                messenger.Warning(FailureText(type), title);
+            uint32_t end = 0;
+            if (!endRun(end))
+                return TOutcome::CommFailure;
+            if (end == 1)
+                messenger.Warning(NotReadyText(type), title);
+            return v == Finished ? TOutcome::Succeeded : TOutcome::Failed;
         }
         messenger.Warning(CommFaultText(axis), title);
         ctx.env.SetAmpCode(axis, -1);

@@ -75,9 +75,6 @@ public:
     TDataSet cdsTestRun;
 
 private:
-    // Sends Wn0 and warns when the amplifier is not ready to leave.
-    bool End(int type, int axis, const QString &title);
-
     TAppContext &ctx;
     TProgress *progress = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "testrun/DMJog.h"
+#include "testrun/RunControl.h"
 
 #include "ZnLibs/ShiftJis.h"
 #include "app/AppContext.h"
@@ -74,7 +75,7 @@ QString TDMJog::ConfirmText(int type)
 
 QString TDMJog::Title(int type, int axis, const QString &modelName)
 {
-    return FunctionName(type) + QStringLiteral(" [#%1 : %2]").arg(QString::number(axis, 16), modelName);
+    return TRunControl::Title(FunctionName(type), axis, modelName);
 }
 
 QString TDMJog::NotReadyText(int type)
@@ -309,6 +310,17 @@ bool TDMJog::ReadSaveValues(int axis, bool second, uint16_t (&words)[5])
     for (int i = 0; i < 4; ++i)
         words[i] = a[size_t(i)];
     words[4] = b[0];
+    return true;
+}
+
+bool TDMJog::ReadRunState(int axis, uint16_t (&words)[4])
+{
+    uint32_t c = 0;
+    TDMTran::TWords w{};
+    if (!Common(axis, c) || !ctx.tran.ReadWords8(axis, c + RunStateOffset, 4, w))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        words[i] = w[size_t(i)];
     return true;
 }
 

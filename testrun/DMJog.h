@@ -70,6 +70,10 @@ public:
     bool ReadSaveSelection(int axis, uint8_t (&bytes)[4]);
     // Five words from C + 8 and C + 16 (second false) or C + 18 and C + 26.
     bool ReadSaveValues(int axis, bool second, uint16_t (&words)[5]);
+    // The test-run state the amplifier reports at C + RunStateOffset: the
+    // mode (0 none, 1 + type), the servo (1 on) and whether a run is going.
+    static constexpr uint32_t RunStateOffset = 64;
+    bool ReadRunState(int axis, uint16_t (&words)[4]);
     bool WriteEndAction(int axis, int endAction);
     bool WriteWord0(int axis, uint16_t value);
     bool WriteFeedAmount(int axis, uint32_t value);

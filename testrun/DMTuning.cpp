@@ -7,6 +7,7 @@
 #include "app/Progress.h"
 #include "comm/DMTran.h"
 #include "testrun/DMJog.h"
+#include "testrun/RunControl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,9 +63,20 @@ QString TDMTuning::ResultUnit(int type) const
     return type == TDMJog::tyNotchTuning ? jog.AnfTuningUnit() : QStringLiteral("Hz");
 }
 
-TDMTuning::TEnd TDMTuning::Poll(int axis, int type, const QString &title, TProgress *progress, bool cancellable,
-                                const std::function<bool()> &keepGoing, int &result)
+TDMTuning::TEnd TDMTuning::Run(TRunControl &run, const QString &title, TProgress *progress, bool cancellable,
+                               bool servoOn, const std::function<bool()> &keepGoing, int &result)
 {
+    const int axis = run.Axis(), type = run.Kind();
+    uint32_t reply = 0;
+    if (run.Stopping())
+        return TEnd::Stopped;
+    if (!run.Send(TDMTran::opTuningStart, reply))
+        return TEnd::CommandFailed;
+    if (reply == 1)
+        return TEnd::NotReady;
+    if (reply != 0)
+        return reply == 7 ? TEnd::Alarm : TEnd::Refused;
+
     // The whole poll is one series: the progress window (shown after the
     // series began) is the only window that takes input meanwhile.
     TBusy::TScope busy;
@@ -79,15 +91,18 @@ TDMTuning::TEnd TDMTuning::Poll(int axis, int type, const QString &title, TProgr
         return end;
     };
     for (;;) {
-        if (keepGoing && !keepGoing())
+        if ((keepGoing && !keepGoing()) || run.Stopping())
             return finish(TEnd::Stopped);
         if (cancellable && progress && (progress->Request() & TProgress::rqCancel)) {
             progress->ClearRequest();
-            return finish(TEnd::Cancelled);
+            finish(TEnd::Cancelled);
+            // Leaving the progress poll is the cancel; one idle poll tells the amplifier.
+            if (!run.Send(servoOn ? TDMTran::opRunStatus : TDMTran::opStatus, reply) && !run.Stopping())
+                return TEnd::CommandFailed;
+            return TEnd::Cancelled;
         }
-        uint32_t reply = 0;
-        if (!ctx.tran.TuningProgress(axis, type, reply))
-            return finish(TEnd::CommandFailed);
+        if (!run.Send(TDMTran::opTuningProgress, reply))
+            return finish(run.Stopping() ? TEnd::Stopped : TEnd::CommandFailed);
         switch (reply) {
         case 4:
             continue; // no pause: the exchange itself paces the polls
@@ -105,6 +120,11 @@ TDMTuning::TEnd TDMTuning::Poll(int axis, int type, const QString &title, TProgr
             return TEnd::CommFault;
         }
     }
+}
+
+QString TDMTuning::StoppedText()
+{
+    return QCoreApplication::translate("TDMTuning", "中止しました。");
 }
 
 QStringList TDMTuning::ChoiceTexts()
@@ -145,9 +165,10 @@ QString TDMTuning::GainText(int index, uint16_t word)
     return QString::number(word);
 }
 
-bool TDMTuning::RunToEnd(int axis, int type, const TRunSettings &s, TProgress *progress,
+bool TDMTuning::RunToEnd(TRunControl &run, const TRunSettings &s, TProgress *progress,
                          const std::function<bool()> &keepGoing, int &result, QString &error)
 {
+    const int axis = run.Axis(), type = run.Kind();
     if (type != TDMJog::tyNotchTuning && type != TDMJog::tyFrequencyTuning) {
         error = QStringLiteral("not a tuning");
         return false;
@@ -165,66 +186,54 @@ bool TDMTuning::RunToEnd(int axis, int type, const TRunSettings &s, TProgress *p
         return false;
     }
     const QString commFailed = QCoreApplication::translate("TDMTuning", "通信に失敗しました。");
-    uint32_t reply = 0;
-    // Pre-check; "busy" is asked again for a while.
-    QElapsedTimer since;
-    since.start();
-    const int limit = type == TDMJog::tyFrequencyTuning ? 1000 : 10000;
-    for (;;) {
-        if (!ctx.tran.TestRunStatus(axis, type, reply)) {
-            error = commFailed;
-            return false;
-        }
-        if (reply != 10)
-            break;
-        if (since.elapsed() > limit) {
-            reply = 1;
-            break;
-        }
-    }
-    if (reply == 1 || reply == 2) {
-        error = reply == 1 ? TDMJog::NotReadyText(type) : TDMJog::NotUsableText(type);
-        return false;
+    auto going = [&] { return (!keepGoing || keepGoing()) && !run.Stopping(); };
+    switch (run.PreCheck(going)) {
+    case TRunControl::TCheck::CanRun: break;
+    case TRunControl::TCheck::NotReady: error = TDMJog::NotReadyText(type); return false;
+    case TRunControl::TCheck::NotUsable: error = TDMJog::NotUsableText(type); return false;
+    case TRunControl::TCheck::Failed: error = commFailed; return false;
+    case TRunControl::TCheck::Stopped: error = StoppedText(); return false;
     }
 
     // From here on the mode is open: whatever happens, it is ended.
+    run.SetOpen();
     bool ok = false;
     [&] {
+        const QString refused[] = {TDMJog::NotReadyText(type), TDMJog::AlarmText(), TDMJog::ServoRefusedText()};
+        uint32_t reply = 0;
         int torque = 0, endAction = 0, word3 = 0;
-        if (!jog.ReadTuningSettings(axis, torque, endAction, word3) || !jog.WriteWord0(axis, uint16_t(s.torque))
-            || (type == TDMJog::tyFrequencyTuning && s.friction >= 0 && !jog.WriteWord6(axis, uint16_t(s.friction)))
-            || !ctx.tran.TestRunRunStatus(axis, type, reply)) {
-            error = commFailed;
+        auto step = [&](bool done) {
+            if (!done)
+                error = run.Stopping() || !going() ? StoppedText() : commFailed;
+            return done && going();
+        };
+        if (!step(jog.ReadTuningSettings(axis, torque, endAction, word3)) || !step(jog.WriteWord0(axis, uint16_t(s.torque)))
+            || (type == TDMJog::tyFrequencyTuning && s.friction >= 0 && !step(jog.WriteWord6(axis, uint16_t(s.friction))))
+            || !step(run.Send(TDMTran::opRunStatus, reply))) {
+            if (error.isEmpty())
+                error = StoppedText();
             return;
         }
         if (reply != 0) {
-            error = reply == 1 ? TDMJog::NotReadyText(type) : reply == 7 ? TDMJog::AlarmText() : TDMJog::ServoRefusedText();
+            error = reply == 1 ? refused[0] : reply == 7 ? refused[1] : refused[2];
             return;
         }
-        if (!ctx.tran.TuningStart(axis, type, reply)) {
-            error = commFailed;
-            return;
-        }
-        if (reply != 0) {
-            error = reply == 1 ? TDMJog::NotReadyText(type) : reply == 7 ? TDMJog::AlarmText() : TDMJog::ServoRefusedText();
-            return;
-        }
-        const QString title = TDMJog::FunctionName(type) + QStringLiteral(" [#%1]").arg(QString::number(axis, 16).toUpper());
-        switch (Poll(axis, type, title, progress, true, keepGoing, result)) {
+        const QString title = TDMJog::FunctionName(type) + QStringLiteral(" [#%1]").arg(TRunControl::AxisDigit(axis));
+        switch (Run(run, title, progress, true, false, going, result)) {
         case TEnd::Finished: ok = true; return;
         case TEnd::Failed: error = FailureText(type); return;
-        case TEnd::NotReady: error = TDMJog::NotReadyText(type); return;
+        case TEnd::NotReady: error = refused[0]; return;
+        case TEnd::Alarm: error = refused[1]; return;
+        case TEnd::Refused: error = refused[2]; return;
         case TEnd::Cancelled:
-        case TEnd::Stopped:
-            error = QCoreApplication::translate("TDMTuning", "中止しました。");
-            // Leaving the progress poll is the cancel; the idle poll tells the amplifier.
-            ctx.tran.TestRunStatus(axis, type, reply);
-            return;
+        case TEnd::Stopped: error = StoppedText(); return;
         case TEnd::CommFault: error = CommFaultText(axis); return;
         case TEnd::CommandFailed: error = commFailed; return;
         }
     }();
-    if (!ctx.tran.TestRunEnd(axis, type, reply) && ok) {
+    // A run that did not finish is left with the servo off first.
+    run.End(!ok);
+    if (!run.EndSent() && ok) {
         error = commFailed;
         ok = false;
     }

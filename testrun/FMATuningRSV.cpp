@@ -135,6 +135,8 @@ bool TFMATuningRSV::CheckResponsiveness(const QString &text)
     qint64 v = 0;
     if (TDMJog::ParseWhole(text, v) && v >= ResponsivenessMin && v <= ResponsivenessMax)
         return true;
+    // The poll goes on while the warning is up.
+    Rearm();
     TMessenger::Instance().Warning(TDMJog::OutOfRangeText(), Title());
     edtResponsiveness->setText(rememberedResponsiveness);
     return false;

@@ -124,13 +124,16 @@ void TFMAdjustRun::UpdateElapsed()
 void TFMAdjustRun::closeEvent(QCloseEvent *event)
 {
     // The close box is the cancel button when there is one; the owner's loop
-    // ends the run and hides the window. A program close (the cable watch)
-    // just hides it: the loop's next command fails and ends the run.
+    // ends the run and hides the window. A program close (the cable watch,
+    // a termination signal) hides it and cancels too: a run that can be
+    // cancelled is ended at the loop's next check, not when the amplifier
+    // has finished.
     if (event->spontaneous() && running) {
         CancelPressed();
         event->ignore();
         return;
     }
+    CancelPressed();
     running = false;
     tmrElapsed.stop();
     QDialog::closeEvent(event);

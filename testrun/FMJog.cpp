@@ -1,4 +1,5 @@
 #include "testrun/FMJog.h"
+#include "testrun/RunControl.h"
 
 #include "app/AppContext.h"
 #include "app/Busy.h"
@@ -46,6 +47,7 @@ TFMJog::TFMJog(TAppContext &context, int t, int a, QWidget *owner)
     auto *modelRow = new QHBoxLayout;
     modelRow->addWidget(new QLabel(tr("サーボアンプ型番 :"), group));
     edtModel = new QLineEdit(group);
+    edtModel->setObjectName(QStringLiteral("edtModel"));
     edtModel->setReadOnly(true);
     modelRow->addWidget(edtModel, 1);
     grid->addLayout(modelRow, 2, 0, 1, 8);
@@ -55,6 +57,8 @@ TFMJog::TFMJog(TAppContext &context, int t, int a, QWidget *owner)
     buttons->addStretch();
     btnExec = new QPushButton(tr("実行"), this);
     btnClose = new QPushButton(tr("終了(&X)"), this);
+    btnExec->setObjectName(QStringLiteral("btnExec"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
     btnExec->setDefault(true);
     buttons->addWidget(btnExec);
     buttons->addWidget(btnClose);
@@ -123,33 +127,26 @@ void TFMJog::ExecuteFunction()
     if (!TMessenger::Instance().AskOkCancel(TDMJog::ConfirmText(type), title))
         return;
 
-    const int limit = type == TDMJog::tyTuningResultSave || type == TDMJog::tyFrequencyTuning ? BusyLimitShortMs
-                                                                                              : BusyLimitLongMs;
-    uint32_t reply = 0;
+    TRunControl::TCheck check = TRunControl::TCheck::Failed;
     {
-        // One series: no click gets in between the repeated pre-checks.
+        // One series: no click gets in between the repeated pre-checks. The
+        // run window drives the run it opens, so this one only asks.
         TBusy::TScope busy;
-        QElapsedTimer since;
-        since.start();
-        for (;;) {
-            if (!ctx.tran.TestRunStatus(axis, type, reply)) {
-                RefreshAxes();
-                return;
-            }
-            if (reply != 10)
-                break;
-            if (since.elapsed() > limit) {
-                reply = 1;
-                break;
-            }
+        TRunControl precheck(ctx.tran, type, axis);
+        check = precheck.PreCheck([] {
             QCoreApplication::processEvents();
-        }
+            return true;
+        });
     }
-    if (reply == 1) {
+    if (check == TRunControl::TCheck::Failed || check == TRunControl::TCheck::Stopped) {
+        RefreshAxes();
+        return;
+    }
+    if (check == TRunControl::TCheck::NotReady) {
         TMessenger::Instance().Warning(TDMJog::NotReadyText(type), title);
         return;
     }
-    if (reply == 2) {
+    if (check == TRunControl::TCheck::NotUsable) {
         TMessenger::Instance().Warning(TDMJog::NotUsableText(type), title);
         return;
     }

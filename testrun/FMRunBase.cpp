@@ -21,8 +21,11 @@
 #include <QVBoxLayout>
 
 TFMRunBase::TFMRunBase(TAppContext &context, TDMJog &module, int t, int a, const QString &model, QWidget *owner)
-    : QDialog(owner), ctx(context), dm(module), type(t), axis(a), modelName(model)
+    : QDialog(owner), ctx(context), dm(module), control(context.tran, t, a), type(t), axis(a), modelName(model)
 {
+    // The selection window opens a run window only after its pre-check let
+    // the amplifier into the mode.
+    control.SetOpen();
     setWindowTitle(Title());
     timer.setSingleShot(true);
     timer.setInterval(TickMs);
@@ -276,6 +279,13 @@ void TFMRunBase::Rearm()
 void TFMRunBase::Tick()
 {
     timer.stop();
+    // A tick that comes due inside an exchange's wait (the timer re-armed
+    // before a warning or the result window) waits for that exchange: the
+    // engine takes one at a time.
+    if (control.InExchange()) {
+        Rearm();
+        return;
+    }
     if (!running || !LetMessagesRun())
         return;
     if (endActionDirty) {
@@ -303,21 +313,10 @@ void TFMRunBase::Tick()
 
 bool TFMRunBase::Send(TDMTran::TTestRunOp op, uint32_t &reply)
 {
-    bool ok = false;
-    switch (op) {
-    case TDMTran::opEnd: ok = ctx.tran.TestRunEnd(axis, type, reply); break;
-    case TDMTran::opStatus: ok = ctx.tran.TestRunStatus(axis, type, reply); break;
-    case TDMTran::opRunStatus: ok = ctx.tran.TestRunRunStatus(axis, type, reply); break;
-    case TDMTran::opJogForward: ok = ctx.tran.JogForward(axis, type, reply); break;
-    case TDMTran::opJogReverse: ok = ctx.tran.JogReverse(axis, type, reply); break;
-    case TDMTran::opTuningStart: ok = ctx.tran.TuningStart(axis, type, reply); break;
-    case TDMTran::opTuningProgress: ok = ctx.tran.TuningProgress(axis, type, reply); break;
-    case TDMTran::opPulseJogForwardRepeat: ok = ctx.tran.PulseJogForwardRepeat(axis, type, reply); break;
-    case TDMTran::opPulseJogReverseRepeat: ok = ctx.tran.PulseJogReverseRepeat(axis, type, reply); break;
-    case TDMTran::opPulseJogStop: ok = ctx.tran.PulseJogStop(axis, type, reply); break;
-    case TDMTran::opTuningSave: ok = ctx.tran.TuningSave(axis, type, reply); break;
-    }
-    if (!ok && op != TDMTran::opEnd)
+    if (control.Stopping())
+        return false; // closing: the end command is the only one left
+    const bool ok = control.Send(op, reply);
+    if (!ok)
         AbortRun();
     return ok;
 }
@@ -414,21 +413,20 @@ void TFMRunBase::done(int result)
 {
     if (closing)
         return;
-    if (TBusy::State() == TBusy::TState::Transaction) {
-        // Asked from inside a command's wait (a timer, the cable watch): stop
-        // every movement now, send the end after that command, never nested.
-        running = false;
-        timer.stop();
-        MovementStop();
+    // Every movement stops now and the run's loops end at their next check.
+    running = false;
+    timer.stop();
+    MovementStop();
+    control.RequestStop();
+    if (control.InExchange()) {
+        // Asked from inside a command's wait (a timer, the cable watch, a
+        // signal), series or not: the end goes out after that command, never
+        // nested inside it.
         QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
         return;
     }
     closing = true;
-    running = false;
-    timer.stop();
-    MovementStop();
-    uint32_t reply = 0;
-    if (!Send(TDMTran::opEnd, reply) || aborting)
+    if (control.End() == TRunControl::TEnd::Failed || aborting)
         result = Abort;
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/DMTran.h"
+#include "testrun/RunControl.h"
 
 #include <QDialog>
 #include <QList>
@@ -60,6 +61,9 @@ public:
     bool Running() const { return running; }
     int EndAction() const { return endAction; }
     const QTimer &Timer() const { return timer; }
+    // The run this window drives; its end command goes out when the window
+    // closes, whichever way.
+    TRunControl &Control() { return control; }
     // Whether the window counts as the active one for the replies of its
     // polls; tests may replace it.
     std::function<bool()> windowActive;
@@ -131,7 +135,7 @@ protected:
     static THold HoldEvent(QEvent *event);
 
     // Sends one test-run command of the window's kind; a failure aborts and
-    // returns false.
+    // returns false. Once the window is closing nothing more is sent.
     bool Send(TDMTran::TTestRunOp op, uint32_t &reply);
     // The idle poll: role 1 with the servo off, role 3 with it on. Replies
     // count only while the window is active: 1 closes after the not-ready
@@ -162,6 +166,7 @@ protected:
 
     TAppContext &ctx;
     TDMJog &dm;
+    TRunControl control;
 
 private:
     void Tick();

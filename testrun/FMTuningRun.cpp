@@ -87,8 +87,11 @@ void TFMTuningRun::MovementStop()
 {
     // A servo switch drops a start that has not gone out yet; a running
     // tuning ends only through its own replies.
-    if (!polling)
+    if (!polling && requested) {
         requested = false;
+        // "実行" comes back at once (a start dropped by a loss of focus).
+        UpdateRunButtons();
+    }
 }
 
 void TFMTuningRun::UpdateRunButtons()
@@ -99,30 +102,15 @@ void TFMTuningRun::UpdateRunButtons()
 
 void TFMTuningRun::RunTick()
 {
-    const int type = Type(), axis = Axis();
-    uint32_t reply = 0;
-    if (!Send(TDMTran::opTuningStart, reply))
-        return;
-    if (reply == 1) {
-        NotReadyClose();
-        return;
-    }
-    if (reply != 0) {
-        requested = false;
-        SetServo(false);
-        Rearm();
-        Warn(reply == 7 ? TDMJog::AlarmText() : TDMJog::ServoRefusedText());
-        return;
-    }
-
+    const int type = Type();
     int result = 0;
     polling = true;
-    const TDMTuning::TEnd end =
-        tuning->Poll(axis, type, Title(), progress, cancellable, [this] { return LetMessagesRun(); }, result);
+    const TDMTuning::TEnd end = tuning->Run(control, Title(), progress, cancellable, ServoOn(),
+                                            [this] { return LetMessagesRun(); }, result);
     polling = false;
+    requested = false;
     switch (end) {
     case TDMTuning::TEnd::Finished: {
-        requested = false;
         Rearm();
         TFMANFTuningResult window({Title(), TDMTuning::SuccessText(type), tuning->ResultName(type),
                                    tuning->ResultUnit(type), result, type == TDMJog::tyFrequencyTuning},
@@ -132,28 +120,29 @@ void TFMTuningRun::RunTick()
         return;
     }
     case TDMTuning::TEnd::Failed:
-        requested = false;
         Rearm();
         Warn(TDMTuning::FailureText(type));
         SetServo(false);
         return;
     case TDMTuning::TEnd::NotReady:
-        requested = false;
         NotReadyClose();
         return;
+    case TDMTuning::TEnd::Alarm:
+    case TDMTuning::TEnd::Refused:
+        SetServo(false);
+        Rearm();
+        Warn(end == TDMTuning::TEnd::Alarm ? TDMJog::AlarmText() : TDMJog::ServoRefusedText());
+        return;
     case TDMTuning::TEnd::Cancelled:
-        // Nothing is sent for the cancel: the idle poll that follows at once
-        // is what the amplifier sees.
-        requested = false;
-        IdlePoll();
+        // The idle poll that told the amplifier has been sent; the window
+        // stays open and polls again.
+        Rearm();
         UpdateRunButtons();
         return;
     case TDMTuning::TEnd::Stopped:
-        requested = false;
-        return;
+        return; // closing: the close sends the end
     case TDMTuning::TEnd::CommFault:
     case TDMTuning::TEnd::CommandFailed:
-        requested = false;
         AbortRun();
         return;
     }

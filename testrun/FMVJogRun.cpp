@@ -107,7 +107,16 @@ bool TFMVJogRun::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == btnForward || watched == btnReverse) {
         const TRequest mine = watched == btnForward ? TRequest::Forward : TRequest::Reverse;
-        switch (HoldEvent(event)) {
+        THold hold = HoldEvent(event);
+        // Held means drawn pressed: the pointer leaving the button lets go
+        // as a release does (the button is drawn up then); coming back does
+        // not start it again.
+        if (event->type() == QEvent::Leave)
+            hold = THold::Release;
+        if (event->type() == QEvent::MouseMove
+            && !static_cast<QWidget *>(watched)->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            hold = THold::Release;
+        switch (hold) {
         case THold::Press:
             if (static_cast<QWidget *>(watched)->isEnabled())
                 request = mine;

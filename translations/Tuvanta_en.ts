@@ -227,6 +227,51 @@ Check the state of the servo amplifier.</translation>
     </message>
 </context>
 <context>
+    <name>TDMLeftRun</name>
+    <message>
+        <source>サーボオン</source>
+        <translation>Servo on</translation>
+    </message>
+    <message>
+        <source>サーボオフ</source>
+        <translation>Servo off</translation>
+    </message>
+    <message>
+        <source>動作中</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>不明な試運転</source>
+        <translation>Unknown test run</translation>
+    </message>
+    <message>
+        <source>試運転が終了していないサーボアンプがあります。</source>
+        <translation>A servo amplifier is still in a test run.</translation>
+    </message>
+    <message>
+        <source>試運転を終了しますか?<byte value="xd"/>
+（サーボオフして、試運転終了のコマンドを送ります。）</source>
+        <translation>End the test run?<byte value="xd"/>
+(The servo is switched off and the end of the test run is sent.)</translation>
+    </message>
+    <message>
+        <source>試運転を終了できませんでした。</source>
+        <translation>The test run could not be ended.</translation>
+    </message>
+    <message>
+        <source>試運転が残っています: </source>
+        <translation>Test run left: </translation>
+    </message>
+    <message>
+        <source>#%1 : %2（%3）</source>
+        <translation>#%1 : %2 (%3)</translation>
+    </message>
+    <message>
+        <source>・</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>TDMLoadSave</name>
     <message>
         <source>サーボアンプのソフトウェアバージョンが異なるため、転送できないパラメータがあります。<byte value="xd"/>
@@ -1331,6 +1376,18 @@ Do not use this function on a vertical (gravity) axis.</translation>
     <message>
         <source>未接続</source>
         <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>試運転を終了(&amp;E)</source>
+        <translation>&amp;End test run</translation>
+    </message>
+    <message>
+        <source>試運転</source>
+        <translation>Test run</translation>
+    </message>
+    <message>
+        <source>試運転が終了していないサーボアンプがあります。</source>
+        <translation>A servo amplifier is still in a test run.</translation>
     </message>
 </context>
 <context>

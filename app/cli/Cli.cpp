@@ -12,6 +12,7 @@
 #include "defdb/DMInterface.h"
 #include "defdb/DMMain.h"
 #include "params/DMLoadSave.h"
+#include "testrun/DMLeftRun.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/CliSupport.h"
@@ -125,7 +126,13 @@ QString TCli::HelpText()
         "Talks to one servo amplifier on the serial line.\n"
         "\n"
         "Commands:\n"
-        "  identify AXIS                 print the amplifier code (six hex digits)\n"
+        "  identify AXIS                 print the amplifier code (six hex digits); with\n"
+        "                                the definition database, also read the axis's\n"
+        "                                test-run state: an axis left in a test-run,\n"
+        "                                tuning or measurement mode (a lost link, a\n"
+        "                                program that died) is reported on the error\n"
+        "                                output and the status is 75; nothing is sent\n"
+        "                                to end it\n"
         "  read AXIS ADDRESS [COUNT]     print COUNT bytes (default 8) from ADDRESS in\n"
         "                                address order as hex pairs\n"
         "  write AXIS ADDRESS VALUE --length 1|2|4 [--work]\n"
@@ -167,7 +174,10 @@ QString TCli::HelpText()
         "Exit status: 0 success, 1 communication error, 2 NAK (the axis number is\n"
         "duplicated), 3 time-out, 64 usage error, 65 the parameter file cannot be read,\n"
         "67 the transfer was refused or not confirmed, 69 the port cannot be opened,\n"
-        "73 the file cannot be written, 78 the definition database cannot be opened.\n"
+        "73 the file cannot be written, 75 identify found a test run left behind on the\n"
+        "axis, 78 the definition database cannot be opened,\n"
+        "128 + N a run that moves the motor ended by signal N (SIGINT, SIGTERM, SIGHUP:\n"
+        "servo off and the end command first).\n"
         "Progress of save and load goes to the error output.\n");
     QString commands;
     for (const TCliCommand &c : CliCommands())
@@ -388,8 +398,8 @@ int TCli::Run(const QStringList &args)
     const bool save = command == QLatin1String("save"), load = command == QLatin1String("load");
     if (!load && (o.kindsGiven || o.yes))
         return Usage(QStringLiteral("--kinds and --yes belong to load"));
-    if (!save && !load && !o.db.isEmpty())
-        return Usage(QStringLiteral("--db belongs to save and load"));
+    if (!save && !load && command != QLatin1String("identify") && !o.db.isEmpty())
+        return Usage(QStringLiteral("--db belongs to save, load and identify"));
     if (save || load) {
         if (!needArgs(2, 2))
             return Usage(save ? QStringLiteral("save takes AXIS FILE.ap0") : QStringLiteral("load takes FILE.ap0 AXIS"));
@@ -480,6 +490,11 @@ int TCli::Run(const QStringList &args)
         letter = c[0].toLatin1();
     }
 
+    if (command == QLatin1String("identify") && axis >= 1) {
+        const int status = IdentifyWithState(o, axis);
+        if (status >= 0)
+            return status;
+    }
     TTranAmp amp;
     if (!OpenLine(amp, o))
         return ExitNoPort;
@@ -520,6 +535,52 @@ int TCli::Identify(TTranAmp &amp, int axis)
         return Fail(r, axis);
     m_out << QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper() << "\n";
     return ExitOk;
+}
+
+int TCli::IdentifyWithState(const TOptions &o, int axis)
+{
+    {
+        // Without a database the code alone is printed, as ever.
+        const TDMInterface probe(DatabasePath(o), TStgManager::TAccess::Shared);
+        if (probe.DatabaseBroken())
+            return -1;
+    }
+    TCliRun run(m_out, m_err);
+    run.device = o.device;
+    run.port = o.port;
+    run.baud = o.baud;
+    run.db = o.db;
+    run.stats = o.stats;
+    int status = ExitOk;
+    std::unique_ptr<TCliSession> s = run.Open(axis, status, false);
+    if (!s)
+        return status;
+    const int code = s->env->AmpCode(axis);
+    m_out << QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper() << "\n";
+    m_out.flush();
+    if (!s->dmMain->IsKnownCode(code))
+        return ExitOk;
+    TDMLeftRun left(*s->ctx);
+    TDMLeftRun::TState state;
+    if (!left.Read(axis, state))
+        return s->Failed();
+    if (!state.Left())
+        return ExitOk;
+    static const char *const Kinds[] = {"velocity JOG", "pulse-feed JOG", "notch-filter tuning",
+                                        "system-analysis measurement", "tuning-result save", "frequency tuning"};
+    const QString hex = QString::number(axis, 16).toUpper();
+    m_err << "tuvanta-cli: axis #" << hex << " was left in "
+          << (state.type >= 0 ? QString::fromLatin1(Kinds[state.type]) : QStringLiteral("an unknown test-run mode"))
+          << (state.type >= 0 ? QStringLiteral(" (test-run kind %1)").arg(state.type) : QString())
+          << ", servo " << (state.servoOn ? "on" : "off") << (state.running ? ", running" : "") << "\n";
+    if (state.type >= 0) {
+        const QString letter = QStringLiteral("89AB7D").mid(state.type, 1);
+        m_err << "tuvanta-cli: end it in Tuvanta (going online offers it), or with\n"
+              << "  tuvanta-cli command " << hex << " W" << letter << "1   (servo off)\n"
+              << "  tuvanta-cli command " << hex << " W" << letter << "0   (end of the test run)\n";
+    }
+    m_err.flush();
+    return ExitLeftRun;
 }
 
 // Eight-byte reads while at least eight remain, four-byte reads for the rest.

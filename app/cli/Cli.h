@@ -14,8 +14,9 @@ class TTranAmp;
 // transfer window. Exit status: 0 success, the engine's result code on
 // failure (1 communication error, 2 NAK, 3 time-out), 64 usage error, 65
 // parameter file cannot be read, 67 transfer refused or not confirmed, 69
-// port cannot be opened, 73 file cannot be written, 78 definition database
-// cannot be opened. Needs a QCoreApplication.
+// port cannot be opened, 73 file cannot be written, 75 identify found a test
+// run left behind, 78 definition database cannot be opened. Needs a
+// QCoreApplication.
 class TCli
 {
 public:
@@ -25,6 +26,9 @@ public:
     static constexpr int ExitRefused = 67;
     static constexpr int ExitNoPort = 69;
     static constexpr int ExitCannotWrite = 73;
+    // identify: the axis was left in a test-run, tuning or measurement mode
+    // or with its servo on from one.
+    static constexpr int ExitLeftRun = 75;
     static constexpr int ExitNoDatabase = 78;
     static constexpr int DefaultBaud = 9600;
     static constexpr int DefaultPort = 1;
@@ -68,6 +72,10 @@ private:
     bool ParseOptions(const QStringList &args, TOptions &o, QString &problem);
     int Fail(int result, int axis);
     int Identify(TTranAmp &amp, int axis);
+    // identify with the definition database: the code, then the axis's
+    // test-run state; -1 when the database cannot be opened (the caller
+    // identifies without it).
+    int IdentifyWithState(const TOptions &o, int axis);
     int Read(TTranAmp &amp, int axis, uint32_t address, int count);
     int Write(TTranAmp &amp, int axis, uint32_t address, int64_t value, int length, bool work);
     int Command(TTranAmp &amp, int axis, char letter, uint8_t code);

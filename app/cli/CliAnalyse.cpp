@@ -5,9 +5,10 @@
 #include "app/Busy.h"
 #include "sysanalysis/DMMachine.h"
 #include "testrun/DMJog.h"
+#include "testrun/RunControl.h"
 #include "trace/TraceFile.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QTextStream>
 
 // analyse AXIS --torque N --frequency CODE -o RESULT.csv [--yes]: the whole
@@ -85,32 +86,36 @@ int Run(TCliRun &run)
     };
 
     TBusy::TScope busy;
-    uint32_t reply = 10;
-    QElapsedTimer since;
-    since.start();
-    while (reply == 10) {
-        if (!ctx.tran.TestRunStatus(axis, type, reply))
-            return s->Failed();
-        if (reply == 10 && since.elapsed() > 10000)
-            reply = 1;
+    // From the pre-check, the first command that lets the motor move, to the end command.
+    TCliStopGuard stopGuard;
+    TRunControl control(ctx.tran, type, axis);
+    auto going = [] {
+        QCoreApplication::processEvents();
+        return TCliStopGuard::Caught() == 0;
+    };
+    const QString name = QStringLiteral("measurement");
+    switch (control.PreCheck(going)) {
+    case TRunControl::TCheck::CanRun: break;
+    case TRunControl::TCheck::NotReady: return refuse(TDMJog::NotReadyText(type));
+    case TRunControl::TCheck::NotUsable: return refuse(TDMJog::NotUsableText(type));
+    case TRunControl::TCheck::Failed: return s->Failed();
+    case TRunControl::TCheck::Stopped: return CliRunEnd(run.err, control, name, TCli::ExitRefused);
     }
-    if (reply == 1)
-        return refuse(TDMJog::NotReadyText(type));
-    if (reply == 2)
-        return refuse(TDMJog::NotUsableText(type));
     // From here on the test run is ended whatever happens.
+    control.SetOpen();
     int result = TCli::ExitOk;
+    uint32_t reply = 0;
     TDMMachine::TEnd end = TDMMachine::TEnd::Failed;
     uint16_t w[8] = {};
-    if (!ctx.tran.TestRunRunStatus(axis, type, reply)) {
-        result = s->Failed();
+    if (!going() || !control.Send(TDMTran::opRunStatus, reply)) {
+        result = going() ? s->Failed() : TCli::ExitRefused;
     } else if (reply != 0) {
         result = refuse(reply == 1 ? TDMJog::NotReadyText(type)
                         : reply == 7 ? TDMJog::AlarmText()
                         : reply == 9 ? TDMJog::OvertravelText()
                                      : TDMJog::ServoRefusedText());
-    } else if (!jog.ReadMeasurementResults(axis, w) || !ctx.tran.TuningStart(axis, type, reply)) {
-        result = s->Failed();
+    } else if (!jog.ReadMeasurementResults(axis, w) || !going() || !control.Send(TDMTran::opTuningStart, reply)) {
+        result = going() ? s->Failed() : TCli::ExitRefused;
     } else if (reply != 0) {
         result = refuse(reply == 1 ? TDMJog::NotReadyText(type)
                         : reply == 7 ? TDMJog::AlarmText()
@@ -125,7 +130,7 @@ int Run(TCliRun &run)
         c.tcfil = w[5];
         c.tcnfila = w[6];
         c.tcnfilb = w[7];
-        end = machine.Measure(jog, axis, c, &s->progress, title);
+        end = machine.Measure(jog, control, c, &s->progress, title, going);
         if (end == TDMMachine::TEnd::Failed)
             result = s->Failed();
         else if (end == TDMMachine::TEnd::Cancelled || end == TDMMachine::TEnd::ServoOff)
@@ -133,9 +138,11 @@ int Run(TCliRun &run)
         else if (end != TDMMachine::TEnd::Done)
             result = refuse(TDMMachine::EndText(end));
     }
-    uint32_t ended = 0;
-    if (!ctx.tran.TestRunEnd(axis, type, ended) && result == TCli::ExitOk)
+    // A measurement that did not complete is left with the servo off first.
+    control.End(result != TCli::ExitOk);
+    if (!control.EndSent() && result == TCli::ExitOk)
         result = s->Failed();
+    result = CliRunEnd(run.err, control, name, result);
     if (result != TCli::ExitOk)
         return result;
 

@@ -1,9 +1,31 @@
 #include "app/cli/CliSupport.h"
 
+#include "testrun/RunControl.h"
+
 #include <atomic>
+
+#include <unistd.h>
 
 namespace {
 std::atomic<int> g_interrupts{0};
+std::atomic<int> g_caught{0};
+std::atomic<bool> g_guarded{false};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnStopSignal(int sig)
+{
+    int none = 0;
+    if (!g_caught.compare_exchange_strong(none, sig))
+        return; // the end is under way: let it finish
+    // Only write() is safe here; the texts are fixed.
+    const char *text = sig == SIGINT    ? "tuvanta-cli: SIGINT: ending the run (servo off, end command)\n"
+                       : sig == SIGTERM ? "tuvanta-cli: SIGTERM: ending the run (servo off, end command)\n"
+                                        : "tuvanta-cli: SIGHUP: ending the run (servo off, end command)\n";
+    size_t n = 0;
+    while (text[n])
+        ++n;
+    [[maybe_unused]] const ssize_t w = ::write(2, text, n);
+}
 
 void OnInterrupt(int)
 {
@@ -14,6 +36,52 @@ void OnInterrupt(int)
     }
 }
 } // namespace
+
+TCliStopGuard::TCliStopGuard()
+{
+    g_caught = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART; // an exchange's reads and writes go on
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &sa, &previous[i]);
+    g_guarded = true;
+}
+
+TCliStopGuard::~TCliStopGuard()
+{
+    g_guarded = false;
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &previous[i], nullptr);
+}
+
+int TCliStopGuard::Caught()
+{
+    return g_caught.load();
+}
+
+bool TCliStopGuard::Active()
+{
+    return g_guarded.load();
+}
+
+int CliRunEnd(QTextStream &err, const TRunControl &run, const QString &name, int status)
+{
+    if (run.Ended() && !run.EndSent()) {
+        err << "tuvanta-cli: the end command did not reach axis #" << TRunControl::AxisDigit(run.Axis())
+            << ": the amplifier may still be running in its " << name << " mode with the servo on\n";
+        err.flush();
+    }
+    if (const int sig = TCliStopGuard::Caught(); TCliStopGuard::Active() && sig) {
+        if (run.EndSent()) {
+            err << "tuvanta-cli: the run was ended (end command sent)\n";
+            err.flush();
+        }
+        return TCliStopGuard::ExitStatus();
+    }
+    return status;
+}
 
 TTranResult TRecordingAmp::Transact(uint8_t addressByte, const QByteArray &command, QByteArray &answer)
 {
@@ -71,6 +139,12 @@ void TCliProgress::Arm(bool on)
     if (on == armed)
         return;
     armed = on;
+    // Under a stop guard its handler stays; a signal is the button then.
+    if (on && TCliStopGuard::Active())
+        return;
+    if (!on && !installed)
+        return;
+    installed = on;
     if (on) {
         g_interrupts = 0;
         cleared = 0;
@@ -139,6 +213,8 @@ void TCliProgress::ShowButtons(bool cancel, bool servoOff)
 
 int TCliProgress::Request() const
 {
+    if (TCliStopGuard::Active() && TCliStopGuard::Caught())
+        return servoOffButton ? rqServoOff : rqCancel;
     if (!armed || g_interrupts.load() <= cleared)
         return rqNone;
     return servoOffButton ? rqServoOff : rqCancel;

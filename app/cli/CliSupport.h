@@ -21,6 +21,37 @@ public:
 };
 
 class TCliProgress;
+class TRunControl;
+
+// After a run that moves a motor: says on err when its end command did not
+// reach the amplifier (which may then still be running, servo on), and
+// gives the exit status: 128 + the signal when a signal ended it, else
+// status.
+int CliRunEnd(QTextStream &err, const TRunControl &run, const QString &name, int status);
+
+// SIGINT, SIGTERM and SIGHUP while a command may move a motor, from its
+// first exchange that can to its last. The first signal asks the run to end
+// (it says so on the error output); the run's loops see it through
+// Caught() and end in order: servo off, end command. Signals during that end
+// are noted and do not cut it short. One guard at a time; outside it the
+// signals do what they did before.
+class TCliStopGuard
+{
+public:
+    TCliStopGuard();
+    ~TCliStopGuard();
+    TCliStopGuard(const TCliStopGuard &) = delete;
+    TCliStopGuard &operator=(const TCliStopGuard &) = delete;
+
+    // The first signal caught (0: none yet).
+    static int Caught();
+    static bool Active();
+    // The exit status for an interrupted run: 128 + the signal.
+    static int ExitStatus() { return 128 + Caught(); }
+
+private:
+    struct sigaction previous[3] {};
+};
 
 // Messages of the modules go to the error output, one line each; questions
 // are answered by --yes, or declined with a hint.
@@ -84,6 +115,7 @@ private:
     int max = 0, position = 0, shown = -1;
     bool cancelButton = false, servoOffButton = false;
     bool armed = false;
+    bool installed = false; // its own SIGINT handler is in place
     int cleared = 0; // interrupts counted when the request was last cleared
     struct sigaction previous {};
 };

@@ -8,6 +8,7 @@
 #include "app/cli/CliSession.h"
 #include "testrun/DMJog.h"
 #include "testrun/DMTuning.h"
+#include "testrun/RunControl.h"
 
 #include <QCoreApplication>
 
@@ -55,20 +56,26 @@ int Tune(TCliRun &run)
         return TCli::ExitRefused;
 
     TDMTuning tuning(*session->ctx, jog);
+    // From the pre-check, the first command that lets the motor move, to the end command.
+    TCliStopGuard stopGuard;
+    TRunControl control(session->ctx->tran, type, axis);
     int result = 0;
     QString error;
-    const bool ok = tuning.RunToEnd(axis, type, settings, &session->progress, [] {
+    const bool ok = tuning.RunToEnd(control, settings, &session->progress, [] {
         QCoreApplication::processEvents();
-        return true;
+        return TCliStopGuard::Caught() == 0;
     }, result, error);
+    const QString name = type == TDMJog::tyNotchTuning ? QStringLiteral("notch-filter tuning")
+                                                       : QStringLiteral("frequency tuning");
     if (!ok) {
         run.err << error << "\n";
         // A lost line has its own exit status; the amplifier's refusals and
         // failed tunings are refusals.
-        return session->env->AxisInUse(axis) ? TCli::ExitRefused : session->Failed();
+        const int status = session->env->AxisInUse(axis) ? TCli::ExitRefused : session->Failed();
+        return CliRunEnd(run.err, control, name, status);
     }
     run.out << tuning.ResultName(type) << ": " << result << " " << tuning.ResultUnit(type) << "\n";
-    return TCli::ExitOk;
+    return CliRunEnd(run.err, control, name, TCli::ExitOk);
 }
 
 } // namespace

@@ -67,8 +67,9 @@ int main(int argc, char **argv)
     tran.SetEngine(&engine);
     main.SetEngine(&engine);
     QObject::connect(&instance, &TSingleInstance::ComeForward, &main, [&main] { ComeForward(main); });
-    // The session ending (SIGTERM) closes the windows as the user would.
-    TTermSignal term([] { QApplication::closeAllWindows(); });
+    // The session ending (SIGTERM) ends every run and closes the windows
+    // as the user would.
+    TTermSignal term([&main] { main.EndOnSignal(); });
 
     // Every action's window; the windows share the main window's context.
     TFMOpeners::Register(main, main.Context());

@@ -10,6 +10,7 @@
 #include "sysanalysis/FMBodePlot.h"
 #include "sysanalysis/FMMachine.h"
 #include "sysanalysis/FMMeasurement.h"
+#include "testrun/RunControl.h"
 #include "sysanalysis/MachineFile.h"
 #include "sysanalysis/RPMachine.h"
 
@@ -78,7 +79,8 @@ protected:
         TDMMachine::TConditions c;
         c.torque = torque;
         c.frequency = code;
-        const TDMMachine::TEnd end = machine->Measure(*dm, 1, c, nullptr, QStringLiteral("t"));
+        TRunControl run(ctx->tran, 3, 1);
+        const TDMMachine::TEnd end = machine->Measure(*dm, run, c, nullptr, QStringLiteral("t"));
         EXPECT_TRUE(ctx->tran.TestRunEnd(1, 3, r));
         return end;
     }

@@ -1,6 +1,7 @@
 // The test-run module: the TESTRUN row, the common-area reads and writes, the
 // value checks.
 #include "TestRunSupport.h"
+#include "testrun/DMAdjust.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,10 @@ TEST_F(DMJog, ModelNameAndTitle)
     ASSERT_TRUE(dm->ReadModelName(1, name));
     EXPECT_EQ(name.size(), 10);
     EXPECT_EQ(name.trimmed(), "TVA-S10A");
-    EXPECT_EQ(TDMJog::Title(TDMJog::tyVelocityJog, 10, "X"), "速度JOG運転 [#a : X]");
+    // The axis as one upper-case hexadecimal digit.
+    EXPECT_EQ(TDMJog::Title(TDMJog::tyVelocityJog, 10, "X"), "速度JOG運転 [#A : X]");
+    EXPECT_EQ(TDMJog::Title(TDMJog::tyFrequencyTuning, 15, "M"), "オート制振周波数チューニング [#F : M]");
+    EXPECT_EQ(TDMAdjust::Title(TDMAdjust::atExcitation, 11, "M"), "固定励磁操作 [#B : M]");
     EXPECT_EQ(TDMJog::NotReadyText(TDMJog::tyPulseJog), "パルス送りJOG運転を実行することができません。（準備未完了）");
 }
 

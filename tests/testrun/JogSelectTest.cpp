@@ -70,17 +70,18 @@ TEST_F(JogSelect, PreCheckRepliesOfEachType)
 {
     struct TCase {
         int type;
+        const char *name; // the caption's function name
         const char *code;
         const char *replies;
         QStringList messages; // after the confirmation
         QString window;       // the run window that opens
     };
     const TCase cases[] = {
-        {TDMJog::tyVelocityJog, "W81", "0", {}, "FMVJogRun"},
-        {TDMJog::tyVelocityJog, "W81", "10,10,10,0", {}, "FMVJogRun"},
-        {TDMJog::tyVelocityJog, "W81", "1", {"速度JOG運転を実行することができません。（準備未完了）"}, ""},
-        {TDMJog::tyPulseJog, "W91", "2", {"パルス送りJOG運転を使用することはできません。"}, ""},
-        {TDMJog::tyPulseJog, "W91", "10,0", {}, "FMPJogRun"},
+        {TDMJog::tyVelocityJog, "速度JOG運転", "W81", "0", {}, "FMVJogRun"},
+        {TDMJog::tyVelocityJog, "速度JOG運転", "W81", "10,10,10,0", {}, "FMVJogRun"},
+        {TDMJog::tyVelocityJog, "速度JOG運転", "W81", "1", {"速度JOG運転を実行することができません。（準備未完了）"}, ""},
+        {TDMJog::tyPulseJog, "パルス送りJOG運転", "W91", "2", {"パルス送りJOG運転を使用することはできません。"}, ""},
+        {TDMJog::tyPulseJog, "パルス送りJOG運転", "W91", "10,0", {}, "FMPJogRun"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.replies);
@@ -92,8 +93,7 @@ TEST_F(JogSelect, PreCheckRepliesOfEachType)
         ASSERT_FALSE(messages.entries.isEmpty());
         EXPECT_EQ(messages.entries[0].kind, TMsgKind::Question);
         EXPECT_EQ(messages.entries[0].text, TDMJog::ConfirmText(c.type));
-        EXPECT_EQ(messages.entries[0].caption, TDMJog::Title(c.type, 1, w->edtModel->text()));
-        EXPECT_TRUE(messages.entries[0].caption.startsWith(TDMJog::FunctionName(c.type) + " [#1 : TVA-S10A"));
+        EXPECT_EQ(messages.entries[0].caption, QString(c.name) + " [#1 : TVA-S10A  ]");
         messages.entries.removeFirst();
         EXPECT_EQ(messages.Texts(), c.messages);
         EXPECT_EQ(opened, c.window.isEmpty() ? QStringList() : QStringList{c.window});

@@ -108,7 +108,7 @@ TEST_F(Tuning, NotchReportsThePlantResonance)
 
 TEST_F(Tuning, EveryReplyHasItsMessage)
 {
-    const QString notReady = TDMJog::NotReadyText(TDMJog::tyNotchTuning);
+    const QString notReady = "オートノッチフィルタチューニングを実行することができません。（準備未完了）";
     struct TCase {
         const char *control; // forced replies
         QString message;     // empty: none
@@ -117,13 +117,13 @@ TEST_F(Tuning, EveryReplyHasItsMessage)
         QString value;       // the result window's value, or empty
     } cases[] = {
         {"WA4 1", notReady, QDialog::Rejected, false, {}},
-        {"WA4 7", TDMJog::AlarmText(), -1, false, {}},
-        {"WA4 8", TDMJog::ServoRefusedText(), -1, false, {}},
-        {"WA4 3", TDMJog::ServoRefusedText(), -1, false, {}},
+        {"WA4 7", "アラーム発生中です。\r\nサーボオンできません。", -1, false, {}},
+        {"WA4 8", "サーボオンできません。\r\nサーボアンプの状態を確認してください。", -1, false, {}},
+        {"WA4 3", "サーボオンできません。\r\nサーボアンプの状態を確認してください。", -1, false, {}},
         {"WA6 1", notReady, QDialog::Rejected, false, {}},
-        {"WA6 6", TDMTuning::FailureText(TDMJog::tyNotchTuning), -1, false, {}},
+        {"WA6 6", "オートノッチフィルタチューニングを実行できませんでした。（異常終了）\r\n\"OK\"をクリックするとサーボオフします。", -1, false, {}},
         {"WA6 4,4,5", {}, -1, false, "-2"},
-        {"WA6 9", TDMTuning::CommFaultText(1), TFMRunBase::Abort, false, {}},
+        {"WA6 9", "通信異常です。（軸番号[#1]）", TFMRunBase::Abort, false, {}},
     };
     // What the amplifier left at C + 4 when its progress said "finished".
     Poke(1, Common + 4, QByteArray::fromHex("FEFF"));
@@ -238,7 +238,7 @@ TEST_F(Tuning, SettingsAreCheckedBeforeTheyAreWritten)
             static_cast<TFMAFTuning *>(t)->edtFriction->setText(QString::fromLatin1(c.friction));
         t->ClickWrite();
         EXPECT_EQ(t->EditMode(), !c.accepted);
-        EXPECT_EQ(messages.Texts(), c.accepted ? QStringList() : QStringList{TDMJog::OutOfRangeText()});
+        EXPECT_EQ(messages.Texts(), c.accepted ? QStringList() : QStringList{"設定範囲外です。"});
         if (c.accepted) {
             ASSERT_TRUE(WaitFor([&] { return PeekValue(1, Common, 2) == QString::fromLatin1(c.torque).toUInt(); }));
             if (c.friction) {
@@ -259,7 +259,7 @@ TEST_F(Tuning, AlarmTurnsTheServoOff)
     ServoOn();
     Control("alarm 1 21");
     ASSERT_TRUE(WaitFor([&] { return !w->ServoOn(); }));
-    EXPECT_EQ(messages.Texts(), QStringList{TDMJog::AlarmText()});
+    EXPECT_EQ(messages.Texts(), QStringList{"アラーム発生中です。\r\nサーボオンできません。"});
     EXPECT_FALSE(w->btnRun->isEnabled());
     Control("alarm 1 clear");
 }
@@ -356,7 +356,7 @@ TEST_F(ResultSave, ResponsivenessOutsideItsRangeIsRefused)
         w->edtResponsiveness->setText(QString::fromLatin1(c.text));
         w->ClickWrite();
         EXPECT_EQ(w->EditMode(), !c.accepted);
-        EXPECT_EQ(messages.Texts(), c.warned ? QStringList{TDMJog::OutOfRangeText()} : QStringList());
+        EXPECT_EQ(messages.Texts(), c.warned ? QStringList{"設定範囲外です。"} : QStringList());
         if (c.accepted) {
             EXPECT_TRUE(WaitFor([&] { return PeekValue(1, Common + 2, 1) == QString::fromLatin1(c.text).toUInt(); }));
         } else {
@@ -401,7 +401,7 @@ TEST_F(ResultSave, EnglishPictures)
         window.reset();
         Shot(OpenSave("31,41,126,201,51"), "tuning_result_save-en");
         window.reset();
-        TFMANFTuningResult result({"Title", TDMTuning::SuccessText(TDMJog::tyFrequencyTuning),
+        TFMANFTuningResult result({"Title", "オート制振周波数チューニングを正常終了しました。",
                                    TDMTuning(*ctx, *dm).ResultName(TDMJog::tyFrequencyTuning), "Hz", 283, true});
         Shot(&result, "tuning_result-en");
     }
@@ -489,7 +489,7 @@ TEST_F(CliTune, RefusalsAndBadArguments)
     const TCliResult failed = Run("tune notch 1 --torque 100 --yes");
     EXPECT_EQ(failed.status, TCli::ExitRefused);
     EXPECT_TRUE(failed.out.isEmpty());
-    EXPECT_TRUE(failed.err.contains(TDMTuning::FailureText(TDMJog::tyNotchTuning).left(20))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("オートノッチフィルタチューニングを実行できませんでした。")) << failed.err.toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -148,6 +149,15 @@ TEST_F(VJogRun, EveryWayOfLettingGoStops)
              other.activateWindow();
          }},
         {"servo switched off", [](TFMVJogRun &w) { TT::mouseClick(w.btnServoOff, Qt::LeftButton); }},
+        // The button is drawn up once the held pointer leaves it.
+        {"pointer dragged off the button",
+         [](TFMVJogRun &w) {
+             const QPointF outside(w.btnForward->width() + 20, w.btnForward->height() / 2);
+             QMouseEvent move(QEvent::MouseMove, outside, w.btnForward->mapToGlobal(outside), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(w.btnForward, &move);
+             EXPECT_FALSE(w.btnForward->isDown());
+         }},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
