@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -330,12 +331,18 @@ TEST_F(RunEnd, TerminationSignalEndsEveryRun)
         RunCase(k, TEvent::Signal);
 }
 
+// The user's close and Escape reach a run window only while no series runs:
+// the JOGs and the result save take them while they move; during a tuning's
+// or a measurement's progress poll and a one-shot operation the input guard
+// keeps them out (the progress window's Cancel is the way out there).
 TEST_F(RunEnd, WindowCloseAndEscapeEndEveryRun)
 {
+    const std::string takesInput[] = {"FMVJogRun", "FMPJogRun", "FMATuningRSV"};
     for (const TKind &k : kKinds) {
+        if (std::find(std::begin(takesInput), std::end(takesInput), k.window) == std::end(takesInput))
+            continue;
         RunCase(k, TEvent::WindowClose);
-        if (k.window != std::string("FMAdjustRun"))
-            RunCase(k, TEvent::Escape);
+        RunCase(k, TEvent::Escape);
     }
 }
 
