@@ -77,6 +77,12 @@ protected:
     }
 
     std::string Log() { return " " + sim.Ok(QStringLiteral("log 1")).toStdString() + " "; }
+    // When each of the axis's watchdogs last stopped a run (without the clock).
+    QString Watchdogs()
+    {
+        const QString report = sim.Ok(QStringLiteral("watchdog 1"));
+        return report.left(report.indexOf(QStringLiteral(" now=")));
+    }
     int Count(const std::string &log, const std::string &command)
     {
         int n = 0;
@@ -170,6 +176,7 @@ protected:
         sim.Ok(QStringLiteral("sysan 1 time 60000"));
         sim.Ok(QStringLiteral("op 1 excitation time=60000"));
         sim.Ok(QStringLiteral("log 1 clear"));
+        const QString watchdogs = Watchdogs();
         messages.Clear();
 
         int endMs = -1;
@@ -312,6 +319,13 @@ protected:
             for (const QString &s : QString::fromLatin1(k.stopped).split(' '))
                 EXPECT_TRUE(state.contains(s)) << state.toStdString();
         }
+        // A JOG whose line falls silent longer than its 150 ms watchdog is
+        // stopped by the amplifier before the program can say anything; every
+        // other way out is the program's.
+        const bool jog = k.moving == std::string("W84") || k.moving == std::string("W96");
+        if (!(jog && e == TEvent::FailedExchange)) {
+            EXPECT_EQ(Watchdogs().toStdString(), watchdogs.toStdString()) << "the program ended the run, not a watchdog";
+        }
         if (e == TEvent::Signal) {
             // The program closed after the run had ended.
             WaitUntil([&] { return !main->isVisible(); }, 3000);
@@ -357,8 +371,9 @@ TEST_F(RunEnd, CablePullNestsNoExchange)
     for (const TKind &k : kKinds) {
         const auto before = engine ? engine->Stats().nestedRefused : 0;
         RunCase(k, TEvent::CablePull);
-        if (engine)
+        if (engine) {
             EXPECT_EQ(engine->Stats().nestedRefused, before) << k.name << ": no exchange nested in another";
+        }
     }
 }
 

@@ -47,6 +47,12 @@ protected:
     }
 
     std::string Log() { return " " + Control("log 1") + " "; }
+    // When each of the axis's watchdogs last stopped a run (without the clock).
+    std::string Watchdogs()
+    {
+        const std::string report = Control("watchdog 1");
+        return report.substr(0, report.find(" now="));
+    }
     bool Logged(const std::string &command) { return Log().find(" " + command + " ") != std::string::npos; }
 
     // Waits (polling the simulator) until the command shows in the log; the
@@ -100,6 +106,7 @@ TEST_F(RunEndCli, SignalsEndTheRunInOrder)
         for (int sig : stopSignals) {
             SCOPED_TRACE(std::string(k.name) + " signal " + std::to_string(sig));
             Control("log 1 clear");
+            const std::string watchdogs = Watchdogs();
             Start(QString::fromLatin1(k.line));
             ASSERT_GE(WaitLogged(k.poll, 20000), 0) << "the run never got under way";
             ::kill(pid_t(cli.processId()), sig);
@@ -116,6 +123,7 @@ TEST_F(RunEndCli, SignalsEndTheRunInOrder)
             const std::string state = Control(k.state);
             for (const char *s : k.stopped)
                 EXPECT_NE(state.find(s), std::string::npos) << state;
+            EXPECT_EQ(Watchdogs(), watchdogs) << "the program ended the run, not a watchdog";
             // Nothing of the run after its end.
             const std::string log = Log();
             EXPECT_EQ(log.find(std::string(" ") + k.poll + " ", log.rfind(std::string(" ") + k.end + " ")),
@@ -195,6 +203,7 @@ TEST_F(RunEndCli, KilledProgramLeavesTheStopToTheWatchdog)
         QThread::msleep(50);
     EXPECT_EQ(Control("tuning 1").find("run=running"), std::string::npos) << "the watchdog stopped it";
     EXPECT_GE(clock.elapsed(), TuningWatchdogMs - 1000) << "it was the watchdog, after its time";
+    EXPECT_EQ(Control("watchdog 1").find("tuning=never"), std::string::npos) << "and the simulator says so";
 }
 
 } // namespace
