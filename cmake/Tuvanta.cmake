@@ -41,5 +41,9 @@ function(tuvanta_test_folder folder)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      # Leaks of system libraries that a sanitizer build reports (one entry:
+      # the discovery splits lists).
+      ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+      TIMEOUT 300)
 endfunction()

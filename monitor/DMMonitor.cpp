@@ -1,4 +1,5 @@
 #include "monitor/DMMonitor.h"
+#include "defdb/DecimalRead.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -31,7 +32,7 @@ void TDMMonitor::CloseTables()
 
 bool TDMMonitor::ReadDecimals(int axis)
 {
-    return TMonitorTables::ReadDecimals(ctx.tran, axis, decimals);
+    return DecimalRead::Read(ctx.tran, axis, decimals);
 }
 
 void TDMMonitor::Rebuild(int axis)

@@ -1,4 +1,5 @@
 #include "monitor/DMMultiMonitor.h"
+#include "defdb/DecimalRead.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -55,7 +56,7 @@ void TDMMultiMonitor::ReadDecimals()
         if (!Displayable(slot))
             continue;
         const int axis = ctx.env.MultiMonitorCell(slot).axis;
-        if (!TMonitorTables::ReadDecimals(ctx.tran, axis, decimals[size_t(axis - 1)]))
+        if (!DecimalRead::Read(ctx.tran, axis, decimals[size_t(axis - 1)]))
             return;
     }
 }

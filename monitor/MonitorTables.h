@@ -42,10 +42,6 @@ public:
     const TParamDef &Definition(int rowId) const { return definitions[size_t(rowId)]; }
     const TTableDataRows &TableData() const { return tableData; }
 
-    // Reads the decimal-point bytes of the axis with R. A failed read of a
-    // decimal count sets both counts to 0 and leaves the unit selector as it
-    // was; false then (the transaction layer has reported it).
-    static bool ReadDecimals(TDMTran &tran, int axis, TDecimalSettings &settings);
 
     TDataSet cdsAmplifier;
     TDataSet cdsParameter;

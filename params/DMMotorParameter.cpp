@@ -79,8 +79,13 @@ bool TDMMotorParameter::LoadFromFile(const QString &fileName)
 {
     const bool ok = TDMSystemParameter::LoadFromFile(fileName);
     ClearInputs();
-    motorType.clear();
     return ok;
+}
+
+void TDMMotorParameter::ClearInputs()
+{
+    TDMSystemParameter::ClearInputs();
+    motorType.clear();
 }
 
 bool TDMMotorParameter::HasChanges() const

@@ -18,6 +18,8 @@ public:
     // Every motor parameter that has an input, also one equal to its value.
     bool WriteToAmplifier(int axis) override;
     bool SaveToFile(const QString &fileName) override;
+    // Also forgets the motor file taken: dropping the changes drops it.
+    void ClearInputs() override;
     // A motor file taken into the inputs counts as a change even where it
     // equals the amplifier: writing it sends the whole set.
     bool HasChanges() const override;

@@ -1,4 +1,5 @@
 #include "params/DMParameterBase.h"
+#include "defdb/DecimalRead.h"
 
 #include "app/Messenger.h"
 
@@ -174,18 +175,9 @@ bool TDMParameterBase::ReadModelTexts(int source)
 
 void TDMParameterBase::ReadDecimals(int axis)
 {
-    // A failed settings read counts as 0 (the transaction layer has
-    // reported it); each byte is read at its own address.
-    auto readByte = [&](int address) -> std::optional<int> {
-        TDMTran::TWords w{};
-        if (!dmTran.ReadWords4(axis, uint32_t(address), 1, w))
-            return std::nullopt;
-        return w[0] & 0xFF;
-    };
-    const std::optional<int> p9 = readByte(TDecimalSettings::kPlaces9Address);
-    const std::optional<int> p10 = readByte(TDecimalSettings::kPlaces10Address);
-    const std::optional<int> unit = readByte(TDecimalSettings::kUnitAddress);
-    decimals = TDecimalSettings::FromAmplifier(p9, p10, unit);
+    // What could not be read counts as 0.
+    decimals = TDecimalSettings();
+    DecimalRead::Read(dmTran, axis, decimals);
 }
 
 void TDMParameterBase::StartProgress(const QString &title, const QString &text, int max)

@@ -63,7 +63,9 @@ public:
     // When the file cannot be written nothing changes: the inputs stay.
     virtual bool SaveToFile(const QString &fileName);
 
-    void ClearInputs();
+    // Every input of the model's rows, and whatever else the window counts
+    // as a change.
+    virtual void ClearInputs();
     // Some row (whatever the filter) has an input that differs from its value.
     virtual bool HasChanges() const;
 
@@ -147,7 +149,8 @@ protected:
     bool WriteInputs(int axis, bool always);
     // NOW_VALUE of every row of the current list from an image.
     void TakeImageValues(const TBuffer &image, bool showProgress);
-    // The decimal-point settings of the axis; a failed read counts as 0.
+    // The decimal-point settings of the axis, up to the first failed read;
+    // what was not read counts as 0.
     void ReadDecimals(int axis);
     bool WriteValue(int axis, int address, int length, qint32 value);
     void StartProgress(const QString &title, const QString &text, int max);

@@ -105,8 +105,12 @@ bool TDMSystemParameter::ReadFromAmplifier(int axis)
 
 bool TDMSystemParameter::LoadFromFile(const QString &fileName)
 {
-    if (!dmMain.ReadParameterFile(fileImage, fileName))
+    if (!dmMain.ReadParameterFile(fileImage, fileName)) {
+        // The window shows nothing now, not the rows of the model before.
+        SelectModel(-1);
+        decimals = TDecimalSettings();
         return false;
+    }
     decimals = TDecimalSettings::FromImage(fileImage);
     SelectModel(ModelKeyOfCode(fileImage.ampCode));
     if (systemRow)

@@ -151,13 +151,12 @@ bool TDMVerify::Compare(int axis, const QString &name)
     fileDate = QFileInfo(name).lastModified();
     OpenTables();
     const int ampCode = env.AmpCode(axis);
-    // A model the database lacks has no rows: comparing nothing would
-    // report two unknown amplifiers as equal.
-    const bool unknown = dmMain.ModelKey(ampCode) < 0;
-    if (fileImage.ampCode != ampCode || unknown) {
+    // Only a file of another code is checked for its kind: one of the
+    // amplifier's own code is compared as it is.
+    if (fileImage.ampCode != ampCode) {
         const int ampGroup = dmMain.ModelGroup(ampCode), fileGroup = dmMain.ModelGroup(fileImage.ampCode);
         TMessenger &msg = TMessenger::Instance();
-        if (unknown || ampGroup != fileGroup || ampGroup == -1 || fileGroup == -1) {
+        if (ampGroup != fileGroup || ampGroup == -1 || fileGroup == -1) {
             msg.Information(Tr("サーボアンプの種類が異なります。\r\n照合できません。"));
             outcome = TOutcome::Refused;
             CloseTables();

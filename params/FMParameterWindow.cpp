@@ -80,6 +80,11 @@ TFMParameterWindow::TFMParameterWindow(TAppContext &context, std::unique_ptr<TDM
 
 TFMParameterWindow::~TFMParameterWindow()
 {
+    // The grids ask their models, and the models ask the module; the grids
+    // are children, destroyed after the module. Cut them off first, so that
+    // nothing reads the module as it goes.
+    for (QTableView *grid : findChildren<QTableView *>())
+        grid->setModel(nullptr);
     dm->CloseTables();
 }
 

@@ -332,8 +332,12 @@ bool TDMMachine::RunAnalyser(bool reuse, TAnalyserWait *wait)
     const QString folder = ExchangeFolder();
     const QString input = InputFile();
     const QString output = OutputFile();
-    if (!reuse)
-        WriteExchangeFile(input);
+    // A failed write leaves the previous measurement's file in place: it
+    // must not be analysed as this one.
+    if (!reuse && !WriteExchangeFile(input)) {
+        msg.Warning(Tr("%1 を作成できません。").arg(QLatin1String(InputName)));
+        return false;
+    }
     if (!QFileInfo::exists(input)) {
         msg.Warning(Tr("%1 ファイルが見つかりません。").arg(QLatin1String(InputName)));
         return false;

@@ -108,7 +108,7 @@ TFMMachine::TFMMachine(TAppContext &context, QWidget *owner) : QDialog(owner), d
     actGeneral = add(analysis, tr("一般パラメータ設定(&G)..."), [this] {
         THourglass wait;
         TFMUserParameter::Execute(ctx, this);
-        Refresh();
+        AfterGeneralParameters();
     });
     actClear = add(analysis, tr("データクリア(&C)"), [this] { ClearData(); });
     analysis->addSeparator();
@@ -339,6 +339,15 @@ void TFMMachine::Refresh()
     UpdateCaption();
     SetupDisplay();
     Redraw();
+}
+
+void TFMMachine::AfterGeneralParameters()
+{
+    // The parameter window leaves the result as it was; only an axis that
+    // dropped out meanwhile sends the window through its refresh.
+    if (source >= 1 && !ctx.env.AxisInUse(source))
+        return Refresh();
+    UpdateActions();
 }
 
 void TFMMachine::ShowMeasured(int axis)

@@ -54,6 +54,9 @@ public:
     void Refresh();
     // Shows a measured result of the axis (after a successful analysis).
     void ShowMeasured(int axis);
+    // After the general parameter window: the actions anew, and the refresh
+    // only when the axis dropped out meanwhile.
+    void AfterGeneralParameters();
 
     // Opens the selection window and the measurement; tests replace it.
     // Returns the selection window's result and sets the axis it chose.

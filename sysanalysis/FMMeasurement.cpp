@@ -3,6 +3,7 @@
 #include "app/FMProgressView.h"
 #include "sysanalysis/MachineResult.h"
 #include "testrun/DMJog.h"
+#include "trace/FMDigitSpin.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 TFMMeasurement::TFMMeasurement(TAppContext &context, TDMJog &module, TDMMachine &m, int axis, const QString &model,
@@ -28,8 +28,9 @@ TFMMeasurement::TFMMeasurement(TAppContext &context, TDMJog &module, TDMMachine 
 
     auto *settings = new QGroupBox(tr("システムアナリシス設定"), this);
     auto *form = new QGridLayout(settings);
-    edtTorque = new QSpinBox(settings);
-    edtTorque->setRange(0, 200);
+    edtTorque = new TFMDigitSpin(settings);
+    edtTorque->setObjectName(QStringLiteral("edtTorque"));
+    edtTorque->SetRange(0, 200);
     form->addWidget(new QLabel(tr("トルク（推力）指令 :"), settings), 0, 0);
     form->addWidget(edtTorque, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("[%]"), settings), 0, 2);
@@ -89,10 +90,7 @@ bool TFMMeasurement::ReadSettings()
     uint16_t torque = 0, endOption = 0, frequency = 0;
     if (!dm.ReadMeasurementSettings(Axis(), torque, endOption, frequency))
         return false;
-    // What the amplifier holds, even beyond 200: "実行" then says it is out
-    // of range instead of the field quietly changing it.
-    edtTorque->setRange(0, std::max<int>(200, torque));
-    edtTorque->setValue(torque);
+    edtTorque->SetValue(torque);
     SetEndAction(endOption);
     // A code outside the table selects nothing; "実行" then refuses.
     cmbFrequency->setCurrentIndex(cmbFrequency->findData(int(frequency)));
@@ -108,8 +106,9 @@ void TFMMeasurement::UpdateRunButtons()
 void TFMMeasurement::ClickExecute()
 {
     QStringList problems;
-    const int torque = edtTorque->value();
-    if (torque < 0 || torque > 200)
+    bool number = false;
+    const qint64 torque = edtTorque->Value(&number);
+    if (!number || torque < 0 || torque > 200)
         problems << tr("トルク（推力）指令が設定範囲外です。");
     if (cmbFrequency->currentIndex() < 0)
         problems << tr("測定周波数が設定範囲外です。");
@@ -196,7 +195,7 @@ void TFMMeasurement::StartStep()
         return;
     }
     TDMMachine::TConditions c = monitors;
-    c.torque = edtTorque->value();
+    c.torque = int(edtTorque->Value());
     c.frequency = cmbFrequency->currentData().toInt();
     const TDMMachine::TEnd end =
         machine.Measure(dm, control, c, progress.get(), Title(), [this] { return LetMessagesRun(); });
@@ -210,9 +209,8 @@ void TFMMeasurement::StartStep()
         answer = 0;
         if (!confirmation) {
             confirmation = new QMessageBox(QMessageBox::Information, Title(),
-                                           CompletionText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                           CompletionText(),
                                            QMessageBox::Ok | QMessageBox::Cancel, this);
-            confirmation->setProperty("messageText", CompletionText());
             confirmation->setObjectName(QStringLiteral("MeasurementConfirmation"));
             confirmation->setWindowModality(Qt::NonModal);
             connect(confirmation, &QMessageBox::finished, this,

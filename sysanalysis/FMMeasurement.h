@@ -8,7 +8,7 @@
 class QComboBox;
 class QLineEdit;
 class QMessageBox;
-class QSpinBox;
+class TFMDigitSpin;
 class TFMProgressView;
 
 // The measurement dialog of the system analysis: torque amplitude and
@@ -30,7 +30,8 @@ public:
     bool MeasurementRequested() const { return requested; }
     bool AwaitingConfirmation() const { return awaiting; }
 
-    QSpinBox *edtTorque = nullptr;
+    // Shows what the amplifier holds, also out of range: "実行" reports it.
+    TFMDigitSpin *edtTorque = nullptr;
     QComboBox *cmbFrequency = nullptr;
     QPushButton *btnExecute = nullptr;
     // JRAT_MON, KVP_MON, TVI_MON, TCNFILA_MON, TCNFILB_MON, TCFIL_MON.

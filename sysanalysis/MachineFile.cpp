@@ -38,9 +38,11 @@ QStringList Lines(const QByteArray &bytes)
     return lines;
 }
 
+// Every integer of the file is a 32-bit quantity: what does not fit is a
+// damaged field, not a value to cut down to its low bits.
 bool Integer(const QStringList &f, int index, int64_t &v)
 {
-    return index < f.size() && TTraceFile::ParseInteger(f[index], v);
+    return index < f.size() && TTraceFile::ParseInteger(f[index], v) && v >= INT32_MIN && v <= INT32_MAX;
 }
 
 bool Real(const QString &text, double &v)

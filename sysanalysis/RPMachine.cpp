@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
+#include "ZnLibs/ZnPrintGray.h"
 #include "ZnLibs/ZnPrinter.h"
 #include "sysanalysis/FMMachine.h"
 
@@ -36,7 +37,11 @@ void TRPMachine::BuildPages(TZnPrinter &p)
     auto line = [&](const QString &text, int x = 0, int w = 0, TZnPrinter::THAlign a = TZnPrinter::haLeft) {
         p.TextBox(QRect(left + x, y, w > 0 ? w : width - x, p.LineHeight()), text, a, false);
     };
-    auto swatch = [&](const QColor &c, bool filled) {
+    // Grey-scale printing turns every colour of the page into its grey.
+    const bool grey = window.Context().env.GrayScale;
+    auto shade = [grey](const QColor &c) { return grey ? ZnPrintGray::GrayColor(c) : c; };
+    auto swatch = [&](const QColor &colour, bool filled) {
+        const QColor c = shade(colour);
         p.SetPen(QPen(c, 4));
         p.SetBrush(filled ? QBrush(c) : QBrush(Qt::NoBrush));
         p.Rectangle(left, y + 5, left + 30, y + 35);
@@ -94,8 +99,13 @@ void TRPMachine::BuildPages(TZnPrinter &p)
     canvas.save();
     canvas.translate(left, y);
     canvas.scale(scale, scale);
-    TFMBodePlot::Paint(canvas, window.plotGain->data, false);
+    auto shaded = [&](TBodePlotData data) {
+        for (TBodePlotData::TStyle *style : {&data.gain, &data.phase, &data.cursorStyles[0], &data.cursorStyles[1]})
+            style->color = shade(style->color);
+        return data;
+    };
+    TFMBodePlot::Paint(canvas, shaded(window.plotGain->data), false);
     canvas.translate(0, TFMBodePlot::PictureHeight() + 10);
-    TFMBodePlot::Paint(canvas, window.plotPhase->data, true);
+    TFMBodePlot::Paint(canvas, shaded(window.plotPhase->data), true);
     canvas.restore();
 }

@@ -135,8 +135,9 @@ bool TFMATuningRSV::CheckResponsiveness(const QString &text)
     qint64 v = 0;
     if (TDMJog::ParseWhole(text, v) && v >= ResponsivenessMin && v <= ResponsivenessMax)
         return true;
-    // The poll goes on while the warning is up.
-    Rearm();
+    // The amplifier keeps being polled while the warning is open.
+    if (!Timer().isActive())
+        Rearm();
     TMessenger::Instance().Warning(TDMJog::OutOfRangeText(), Title());
     edtResponsiveness->setText(rememberedResponsiveness);
     return false;

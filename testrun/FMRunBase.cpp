@@ -404,8 +404,11 @@ void TFMRunBase::AbortRun()
 void TFMRunBase::changeEvent(QEvent *event)
 {
     // A window that is no longer in front stops every movement at once.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         MovementStop();
+        // A start dropped this way may be asked for again.
+        UpdateRunButtons();
+    }
     QDialog::changeEvent(event);
 }
 

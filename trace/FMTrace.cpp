@@ -168,7 +168,7 @@ TFMTrace::TFMTrace(TAppContext &context, QWidget *owner) : QDialog(owner), dm(co
     actGeneral = add(op, tr("一般パラメータ設定(&G)"), nullptr);
     connect(actGeneral, &QAction::triggered, this, [this] {
         TFMUserParameter::Execute(ctx, this);
-        Resync();
+        AfterGeneralParameters();
     });
     QMenu *print = bar->addMenu(tr("印刷(&P)"));
     actPrint = add(print, tr("印刷(&P)"), nullptr);
@@ -372,6 +372,9 @@ void TFMTrace::SelectSource(int wanted)
                 TMessenger::Instance().Warning(tr("通信可能なサーボアンプが存在しません。"));
             }
         }
+        // "File" without a file shows nothing.
+        if (s == 0 && fileName.isEmpty())
+            s = -1;
         source = s;
         plot->data.blank = true;
         if (s >= 1) {
@@ -402,6 +405,17 @@ void TFMTrace::Resync()
     SelectSource(source);
 }
 
+void TFMTrace::AfterGeneralParameters()
+{
+    // The general parameter window only reads and writes parameters: what
+    // was captured stays, unless the axis is gone.
+    if (source >= 1 && !ctx.env.AxisInUse(source))
+        return Resync();
+    for (int a = 1; a <= 15; ++a)
+        btnAxis[size_t(a)]->setEnabled(ctx.env.AxisInUse(a));
+    UpdateActions();
+}
+
 void TFMTrace::UpdateActions()
 {
     const bool axis = source >= 1;
@@ -421,7 +435,7 @@ void TFMTrace::UpdateActions()
     actPreview->setEnabled(printable);
     actPrinterSetup->setEnabled(idle);
     actSave->setEnabled(idle);
-    actSaveAs->setEnabled(idle && !plot->data.blank);
+    actSaveAs->setEnabled(idle);
     actExportCsv->setEnabled(idle && !plot->data.blank);
     actDisplay->setEnabled(idle);
     ScrollBarT1->setEnabled(idle);
@@ -592,7 +606,7 @@ void TFMTrace::OnStartRead()
         return;
     if (!dm.StartTrace(axis))
         return Resync();
-    OnRead();
+    WaitAndRead(axis);
 }
 
 void TFMTrace::OnStart()
@@ -607,14 +621,18 @@ void TFMTrace::OnRead()
     bool usable = false;
     if (!dm.CheckTraceUsable(Axis(), usable))
         return Resync();
-    if (!usable)
-        return;
+    if (usable)
+        WaitAndRead(Axis());
+}
+
+void TFMTrace::WaitAndRead(int axis)
+{
     TFMSampling sampling(this);
     TFMProgressView progress(this);
     dm.SetWaitView(&sampling);
     dm.SetProgress(&progress);
     bool read = false;
-    const bool ok = dm.WaitAndReadTrace(Axis(), read);
+    const bool ok = dm.WaitAndReadTrace(axis, read);
     dm.SetWaitView(nullptr);
     dm.SetProgress(nullptr);
     AfterRead(ok, read);

@@ -25,6 +25,7 @@ class TFMTrace : public QDialog
 {
     Q_OBJECT
 public:
+    TAppContext &Context() { return ctx; }
     explicit TFMTrace(TAppContext &context, QWidget *owner = nullptr);
     ~TFMTrace() override;
     static void Execute(TAppContext &context, QWidget *owner);
@@ -82,6 +83,11 @@ private:
     void Redraw();
     void Resync();
     void AfterRead(bool ok, bool read);
+    // The wait for the recording and its read-back, the usability checked.
+    void WaitAndRead(int axis);
+    // After the general parameter window: the axis buttons anew, and the
+    // source again only when its axis dropped out meanwhile.
+    void AfterGeneralParameters();
 
     void OnStartRead();
     void OnStart();

@@ -2,6 +2,7 @@
 
 #include "app/Messenger.h"
 #include "trace/DMTrace.h"
+#include "trace/FMDigitSpin.h"
 #include "trace/TraceFile.h"
 
 #include <QButtonGroup>
@@ -16,9 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &setting, QWidget *owner)
     : QDialog(owner), dm(d), lists(d.tables, ampCode)
@@ -26,7 +28,8 @@ TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &
     setObjectName(QStringLiteral("FMTraceSetting"));
     setWindowTitle(tr("運転トレース設定"));
     cmbMode = new QComboBox(this);
-    edtSampling = new QSpinBox(this);
+    edtSampling = new TFMDigitSpin(this);
+    edtSampling->setObjectName(QStringLiteral("edtSampling"));
     edtPeriod = new QLineEdit(this);
     edtPeriod->setReadOnly(true);
     edtTime = new QLineEdit(this);
@@ -77,8 +80,9 @@ TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &
     edtLevel = new QLineEdit(trigger);
     edtLevel->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edtLevel));
     lblLevelRange = new QLabel(trigger);
-    edtPosition = new QSpinBox(trigger);
-    edtPosition->setRange(0, 100);
+    edtPosition = new TFMDigitSpin(trigger);
+    edtPosition->setObjectName(QStringLiteral("edtPosition"));
+    edtPosition->SetRange(0, 100);
     tg->addWidget(new QLabel(tr("トリガエッジ :"), trigger), 0, 0);
     tg->addWidget(cmbEdge, 0, 1);
     tg->addWidget(new QLabel(tr("トリガレベル :"), trigger), 1, 0);
@@ -116,7 +120,7 @@ TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &
     for (const auto &e : lists.modes)
         cmbMode->addItem(e.text, e.code);
     connect(cmbMode, &QComboBox::currentIndexChanged, this, [this] { ApplyMode(); });
-    connect(edtSampling, &QSpinBox::valueChanged, this, [this] { UpdateFields(); });
+    connect(edtSampling, &TFMDigitSpin::Edited, this, [this] { UpdateFields(); });
     lblBase->setText(QStringLiteral("x ") + TTraceFile::FormatDecimal(lists.SamplingBase()) + QStringLiteral(" [ms]"));
     Fill(setting);
 }
@@ -134,9 +138,8 @@ void TFMTraceSetting::Fill(const TTraceSetting &s)
     }
     rbTrigger[size_t(s.TriggerChannel >= 0 && s.TriggerChannel < 8 ? s.TriggerChannel : 8)]->setChecked(true);
     edtLevel->setText(QString::number(s.TriggerLevel));
-    edtPosition->setValue(s.TriggerPosition);
-    edtSampling->setRange(TDMTraceSetting::SamplingMin(s.Mode), TDMTraceSetting::SamplingMax());
-    edtSampling->setValue(s.Sampling);
+    edtPosition->SetValue(s.TriggerPosition);
+    edtSampling->SetValue(s.Sampling);
     ApplyMode();
 }
 
@@ -150,8 +153,10 @@ TTraceSetting TFMTraceSetting::Result() const
         if (rbTrigger[size_t(c)]->isChecked() && rbTrigger[size_t(c)]->isEnabled())
             s.TriggerChannel = c;
     s.TriggerLevel = edtLevel->text().toLongLong();
-    s.TriggerPosition = edtPosition->value();
-    s.Sampling = edtSampling->value();
+    // The fields hold at most ten digits; what exceeds 32 bits is out of
+    // every range and stays so.
+    s.TriggerPosition = int32_t(std::min<qint64>(edtPosition->Value(), INT32_MAX));
+    s.Sampling = int32_t(std::min<qint64>(edtSampling->Value(), INT32_MAX));
     for (int c = 0; c < 8; ++c) {
         const QVariant v = cmbChannel[size_t(c)]->currentData();
         const int code = v.isValid() ? v.toInt() : -1;
@@ -194,7 +199,7 @@ void TFMTraceSetting::ApplyMode()
     edtLevel->setEnabled(level);
     lblLevelRange->setText(level ? QStringLiteral("( %1 - %2 )").arg(lo).arg(hi) : QString());
     edtLevel->setMaxLength(level ? int(std::max(QString::number(lo).size(), QString::number(hi).size())) : 32767);
-    edtSampling->setRange(TDMTraceSetting::SamplingMin(s.Mode), TDMTraceSetting::SamplingMax());
+    edtSampling->SetRange(TDMTraceSetting::SamplingMin(s.Mode), TDMTraceSetting::SamplingMax());
     lblSamplingRange->setText(
         QStringLiteral("( %1 - %2 )").arg(TDMTraceSetting::SamplingMin(s.Mode)).arg(TDMTraceSetting::SamplingMax()));
     UpdateFields();
@@ -202,17 +207,22 @@ void TFMTraceSetting::ApplyMode()
 
 void TFMTraceSetting::UpdateFields()
 {
-    const double period = edtSampling->value() * lists.SamplingBase();
-    edtPeriod->setText(TTraceFile::FormatDecimal(period));
+    bool number = false;
+    const double period = double(edtSampling->Value(&number)) * lists.SamplingBase();
+    edtPeriod->setText(number ? TTraceFile::FormatDecimal(period) : QString());
     const int mode = cmbMode->currentData().toInt();
-    edtTime->setText(TTraceFile::FormatDecimal((TTrace::SampleCount(mode) - 1) * period));
+    edtTime->setText(number ? TTraceFile::FormatDecimal((TTrace::SampleCount(mode) - 1) * period) : QString());
 }
 
 void TFMTraceSetting::accept()
 {
     bool levelIsNumber = false;
     edtLevel->text().toLongLong(&levelIsNumber);
-    const QString warning = lists.Validate(Result(), true, levelIsNumber || !edtLevel->isEnabled(), true);
+    bool samplingIsNumber = false, positionIsNumber = false;
+    edtSampling->Value(&samplingIsNumber);
+    edtPosition->Value(&positionIsNumber);
+    const QString warning = lists.Validate(Result(), samplingIsNumber, levelIsNumber || !edtLevel->isEnabled(),
+                                           positionIsNumber || !edtPosition->isEnabled());
     if (!warning.isEmpty()) {
         TMessenger::Instance().Warning(warning);
         return;

@@ -12,8 +12,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class TDMTrace;
+class TFMDigitSpin;
 
 // The operation-trace settings dialog ("運転トレース設定") on a copy of the
 // window's setting: mode, sampling multiplier, the eight channels with their
@@ -31,7 +31,9 @@ public:
     void accept() override;
 
     QComboBox *cmbMode, *cmbEdge;
-    QSpinBox *edtSampling, *edtPosition;
+    // Spin buttons clamp; a value read from the amplifier or a file stays as
+    // it is until OK's range check.
+    TFMDigitSpin *edtSampling, *edtPosition;
     QLineEdit *edtLevel, *edtPeriod, *edtTime;
     QLabel *lblSamplingRange, *lblLevelRange, *lblBase;
     std::array<QComboBox *, 8> cmbChannel{};

@@ -1,6 +1,9 @@
 #include "trace/RPTrace.h"
 
+#include "ZnLibs/ZnPrintGray.h"
 #include "ZnLibs/ZnPrinter.h"
+#include "app/AppContext.h"
+#include "app/DMEnvironment.h"
 #include "trace/FMTrace.h"
 
 #include <QCheckBox>
@@ -20,6 +23,9 @@ void TRPTrace::BuildPages(TZnPrinter &p)
     auto line = [&](const QString &text, int x = 0, int w = 0, TZnPrinter::THAlign a = TZnPrinter::haLeft) {
         p.TextBox(QRect(left + x, y, w > 0 ? w : width - x, p.LineHeight()), text, a, false);
     };
+    // Grey-scale printing turns every colour of the page into its grey.
+    const bool grey = window.Context().env.GrayScale;
+    auto shade = [grey](const QColor &c) { return grey ? ZnPrintGray::GrayColor(c) : c; };
 
     y = DrawPageHead(p, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")), 1);
     line(tr("アンプ : ") + window.edtAmp->text(), 0, 900);
@@ -44,7 +50,7 @@ void TRPTrace::BuildPages(TZnPrinter &p)
     for (int c = 0; c < 8; ++c) {
         if (!window.chkChannel[size_t(c)]->isEnabled())
             continue;
-        const QColor colour = window.plot->data.styles[size_t(c)].color;
+        const QColor colour = shade(window.plot->data.styles[size_t(c)].color);
         p.SetPen(QPen(colour, 4));
         p.SetBrush(window.chkChannel[size_t(c)]->isChecked() ? QBrush(colour) : QBrush(Qt::NoBrush));
         p.Rectangle(left, y + 5, left + 30, y + 35);
@@ -64,7 +70,11 @@ void TRPTrace::BuildPages(TZnPrinter &p)
     y += p.LineHeight() + 40;
 
     // The plot, scaled to the page width (one pixel = one unit, then scaled).
-    const TTracePlotData &d = window.plot->data;
+    TTracePlotData d = window.plot->data;
+    for (auto &style : d.styles)
+        style.color = shade(style.color);
+    for (auto &style : d.cursorStyles)
+        style.color = shade(style.color);
     const double scale = std::min(double(width) / TFMTracePlot::Width(d),
                                   double(area.bottom() - y) / TFMTracePlot::Height);
     QPainter &canvas = p.Canvas();

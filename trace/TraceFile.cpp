@@ -53,7 +53,9 @@ QStringList TTraceFile::SplitCommaText(const QString &line)
     QStringList out;
     const qsizetype n = line.size();
     qsizetype p = 0;
-    auto blank = [&](qsizetype i) { return i < n && line[i].unicode() > 0 && line[i].unicode() <= ' '; };
+    // Every control character, NUL among them, separates like a space: a
+    // character that is neither field nor separator would stop the scan.
+    auto blank = [&](qsizetype i) { return i < n && line[i].unicode() <= ' '; };
     while (blank(p))
         ++p;
     while (p < n) {

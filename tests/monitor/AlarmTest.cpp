@@ -4,6 +4,7 @@
 #include "support/CliRunner.h"
 #include "SimFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/PageImage.h"
 #include "support/Shots.h"
 
 #include "ZnLibs/ZnPrintSettings.h"
@@ -342,6 +343,15 @@ TEST_F(AlarmWindow, ReportAsPdf)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    // What the page says: its heading, the models and both sections.
+    const QString text = PdfPageText(pdf);
+    if (text.isNull())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    for (const QString &s : {QStringLiteral("アラーム履歴一覧"), QStringLiteral("印刷日時 : "),
+                             QStringLiteral("モータ型番 : "), QStringLiteral("アンプ型番 : TVA-S"),
+                             QStringLiteral("現在の状態"), QStringLiteral("アラーム発生履歴")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ファイル名")));
 }
 
 class AlarmCli : public Alarm

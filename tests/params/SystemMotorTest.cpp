@@ -363,6 +363,120 @@ TEST_F(SystemMotor, FileRoundTripsOfBothWindows)
     EXPECT_EQ(ImageValue(image, 0xF8004, 2), ImageValue(original, 0xF8004, 2));
 }
 
+// "No" to the unsaved-changes question drops the motor file taken, so the
+// file being opened is neither asked about again nor written with the
+// previous file's values.
+TEST_F(SystemMotor, NoToTheUnsavedQuestionDropsTheMotorAndOpensTheFile)
+{
+    const QString first = AreaFile(1, "first.ap0");
+    Poke(2, 0xF8210, QByteArray::fromHex("0100020041424344454647484940"));
+    Poke(2, 0xF821C, QByteArray::fromHex("494A"));
+    const QString second = AreaFile(2, "second.ap0");
+    QFile f(second);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray secondBytes = f.readAll();
+    f.close();
+    QFile g(first);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = g.readAll();
+    g.close();
+
+    auto w = Open<TFMMotorParameter>(false);
+    w->AskOpenName = [&](const QString &) { return first; };
+    w->actFileOpen->trigger();
+    ASSERT_EQ(w->Source(), 0);
+    w->AskMotorFile = [](const QString &) { return Library + "/A-Series/TVM-1000A.mp0"; };
+    w->SelectMotor();
+    ASSERT_TRUE(w->Module().HasChanges());
+
+    messages.Clear();
+    messages.Script({TMsgAnswer::No});
+    messages.defaultAnswer = TMsgAnswer::Yes; // a second question would save
+    w->AskOpenName = [&](const QString &) { return second; };
+    w->actFileOpen->trigger();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("パラメータが変更されています。\r\n変更をファイルに保存しますか?")});
+    EXPECT_EQ(w->FileName(), second);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("モータパラメータ設定 - [%1]").arg(second));
+    EXPECT_FALSE(w->Module().HasChanges());
+    // The second file's own motor, and no input left from the first.
+    EXPECT_EQ(Cell(w->MotorTable(), 0, 1), "ABCDEFGHIJ(0001-0002)");
+    EXPECT_EQ(Cell(w->MotorTable(), 0, 2), "");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), secondBytes);
+    f.close();
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), firstBytes);
+}
+
+// After a file that cannot be read, both windows show nothing (source -1),
+// not the rows of the file before.
+TEST_F(SystemMotor, AnUnreadableFileLeavesTheWindowsEmpty)
+{
+    const QString good = AreaFile(1, "good.ap0");
+    const QString broken = WriteText("broken.ap0", "AMP-CODE,0x00A101\r\nPARAM-CNT,5\r\nPARAMETER,0,0x0\r\n");
+    {
+        auto w = Open<TFMSystemParameter>(false);
+        w->AskOpenName = [&](const QString &) { return good; };
+        w->actFileOpen->trigger();
+        ASSERT_EQ(Cell(w->Table(), 11, 2), "TVM-0400A (0004-0021)");
+        messages.Clear();
+        w->AskOpenName = [&](const QString &) { return broken; };
+        w->actFileOpen->trigger();
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("アンプファイルが壊れています。")});
+        EXPECT_EQ(w->Source(), -1);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("システムパラメータ設定 - [無題]"));
+        ASSERT_EQ(w->Table().rowCount(), 1);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(Cell(w->Table(), 0, c), "") << c;
+        EXPECT_FALSE(w->actPrint->isEnabled());
+    }
+    {
+        auto w = Open<TFMMotorParameter>(false);
+        w->AskOpenName = [&](const QString &) { return good; };
+        w->actFileOpen->trigger();
+        ASSERT_EQ(Cell(w->MotorTable(), 0, 1), "TVM-0400A (0004-0021)");
+        w->AskOpenName = [&](const QString &) { return broken; };
+        w->actFileOpen->trigger();
+        EXPECT_EQ(w->Source(), -1);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("モータパラメータ設定 - [無題]"));
+        ASSERT_EQ(w->SystemTable().rowCount(), 1);
+        EXPECT_EQ(Cell(w->SystemTable(), 0, 1), "");
+        EXPECT_EQ(Cell(w->MotorTable(), 0, 1), "");
+        // Nothing to take a motor into.
+        bool asked = false;
+        w->AskMotorFile = [&](const QString &) {
+            asked = true;
+            return Library + "/A-Series/TVM-0400A.mp0";
+        };
+        w->SelectMotor();
+        EXPECT_FALSE(asked);
+    }
+}
+
+// An axis that falls silent at its decimal-point settings is warned about
+// once: the two bytes after the first failed one are not tried.
+TEST_F(SystemMotor, ASilentDecimalPointIsWarnedOnce)
+{
+    auto w = Open<TFMSystemParameter>();
+    Control("log 1 clear");
+    w->Refresh();
+    const QStringList commands = QString::fromStdString(Control("log 1")).split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(commands.size(), 3);
+    ASSERT_EQ(commands.mid(commands.size() - 3), (QStringList{"RF84A4", "RF84A5", "RF84A6"}));
+
+    Control("log 1 clear");
+    Control("fault 1 silentafter " + std::to_string(commands.size() - 3));
+    messages.Clear();
+    w->Refresh();
+    EXPECT_EQ(messages.entries.size(), 1) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Count(TMsgKind::Warning), 1);
+    const QString log = QString::fromStdString(Control("log 1"));
+    EXPECT_FALSE(log.contains(QStringLiteral("RF84A5"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("RF84A6"))) << log.toStdString();
+    EXPECT_EQ(env->AmpCode(1), -1);
+}
+
 TEST_F(SystemMotor, MotorSelectionShowsTheLibraryTree)
 {
     QDir root(dir.filePath("lib"));

@@ -115,6 +115,13 @@ TEST_F(Verify, ChangedAddressesAreExactlyTheDifferences)
 {
     const QString file = FileFrom(1, QStringLiteral("a.ap0"));
     env->Japanese = true;
+    // What the file holds, shown by the list's rules: a signed decimal, and
+    // a maker parameter as four hexadecimal digits and " H".
+    const QString fileLimit = QString::number(qint32(PeekValue(1, 0xF8050, 4)));
+    const QString fileMaker =
+        QString::number(PeekValue(1, 0xF80A0, 2), 16).toUpper().rightJustified(4, u'0') + QStringLiteral(" H");
+    ASSERT_NE(fileLimit, QStringLiteral("-5"));
+    ASSERT_NE(fileMaker, QStringLiteral("00FF H"));
     Poke(1, 0xF800A, Le(250, 2));        // ordinary 2-byte parameter (was 100)
     Poke(1, 0xF80A0, Le(0xFF, 2));       // maker parameter
     Poke(1, 0xF8050, Le(quint32(-5), 4)); // 4-byte signed value
@@ -128,13 +135,10 @@ TEST_F(Verify, ChangedAddressesAreExactlyTheDifferences)
     ASSERT_TRUE(v.Compared());
     const std::vector<TDifference> expected = {
         {0xF800A, 1, 1, QStringLiteral("負荷慣性比"), QStringLiteral("250"), QStringLiteral("100")},
-        {0xF8050, 1, 1, QStringLiteral("ソフトリミット(負)"), QStringLiteral("-5"),
-         v.CellText(1, TDMVerify::sdDisk, TDMVerify::colValue)},
-        {0xF80A0, 2, 2, QStringLiteral("Maker Parameter[1500]"), QStringLiteral("00FF H"),
-         v.CellText(2, TDMVerify::sdDisk, TDMVerify::colValue)},
+        {0xF8050, 1, 1, QStringLiteral("ソフトリミット(負)"), QStringLiteral("-5"), fileLimit},
+        {0xF80A0, 2, 2, QStringLiteral("Maker Parameter[1500]"), QStringLiteral("00FF H"), fileMaker},
     };
     EXPECT_EQ(Differences(v), expected);
-    EXPECT_TRUE(v.CellText(2, TDMVerify::sdDisk, TDMVerify::colValue).endsWith(QStringLiteral(" H")));
     // Same parameters: only the values are drawn red.
     for (int i = 0; i < v.DifferenceCount(); ++i) {
         EXPECT_FALSE(v.RowRed(i));
@@ -206,7 +210,8 @@ TEST_F(Verify, FilesOfOtherModels)
     } cases[] = {
         {"another group", fileC, 1, TMsgAnswer::Ok, TDMVerify::TOutcome::Refused, OtherKind},
         {"unknown model", fileU, 1, TMsgAnswer::Ok, TDMVerify::TOutcome::Refused, OtherKind},
-        {"unknown model on both sides", fileU, 5, TMsgAnswer::Ok, TDMVerify::TOutcome::Refused, OtherKind},
+        // The same code on both sides is no other kind, known or not.
+        {"unknown model on both sides", fileU, 5, TMsgAnswer::Ok, TDMVerify::TOutcome::Done, QString()},
         {"same group, declined", fileA, 3, TMsgAnswer::Cancel, TDMVerify::TOutcome::Declined, OtherVersion},
         {"same group, accepted", fileA, 3, TMsgAnswer::Ok, TDMVerify::TOutcome::Done, OtherVersion},
         {"missing file", missing, 1, TMsgAnswer::Ok, TDMVerify::TOutcome::Unreadable, QString()},
@@ -219,10 +224,12 @@ TEST_F(Verify, FilesOfOtherModels)
         EXPECT_TRUE(v.Compare(c.axis, c.file));
         EXPECT_EQ(v.LastOutcome(), c.outcome);
         EXPECT_EQ(v.Compared(), c.outcome == TDMVerify::TOutcome::Done);
-        ASSERT_FALSE(messages.entries.isEmpty());
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(messages.entries.first().text, c.message);
-        }
+        if (c.outcome == TDMVerify::TOutcome::Unreadable)
+            EXPECT_FALSE(messages.entries.isEmpty());
+        else if (c.message.isEmpty())
+            EXPECT_TRUE(messages.entries.isEmpty()) << messages.Texts().join(u'|').toStdString();
+        else
+            EXPECT_EQ(messages.Texts(), QStringList{c.message});
     }
 }
 

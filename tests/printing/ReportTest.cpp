@@ -51,14 +51,18 @@ QString Poppler(const QString &tool, const QStringList &args)
 // Answers the next modal dialog as soon as it is open.
 void AnswerNextDialog(std::function<void(QDialog *)> answer)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer, poll] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+    // The poll belongs to the application: it goes once it answered, or with
+    // the application when no dialog came.
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
             answer(d);
-        else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
+        }
+    });
+    poll->start();
 }
 
 void Click(QWidget *w, Qt::MouseButton button, const QPoint &at)

@@ -14,6 +14,8 @@ TMsgAnswer TMessageRecorder::Show(TMsgKind kind, const QString &text, TMsgButton
                                   const QString &caption)
 {
     entries.append({kind, text, buttons, caption});
+    if (onShow)
+        onShow(entries.last());
     if (buttons == TMsgButtons::Ok)
         return TMsgAnswer::Ok;
     if (!script.empty()) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 
 // Stands in for the message boxes in tests: records every message and answers
 // questions from a script (then from a default). Installs itself while alive.
@@ -31,6 +32,8 @@ public:
     QList<TEntry> entries;
     TMsgAnswer defaultAnswer = TMsgAnswer::Ok;
     int closeAllCount = 0;
+    // Called with each message as it is shown, before it is answered.
+    std::function<void(const TEntry &)> onShow;
 
     QStringList Texts() const;
     int Count(TMsgKind kind) const;

@@ -96,6 +96,11 @@ TEST(MachineFile, DamagedFilesAreRejected)
         {"a sample number beyond the recording", [](QStringList &l) { l[40] = QStringLiteral("1024,1,0"); }},
         {"a no-data sample", [](QStringList &l) { l[40] = QStringLiteral("5,-,0"); }},
         {"an absurd row count", [](QStringList &l) { l[16] = QStringLiteral("DATA2,999999999"); }},
+        {"a code beyond 32 bits", [](QStringList &l) { l[0] = QStringLiteral("AMP-CODE,4294967294"); }},
+        {"a MENP beyond 32 bits", [](QStringList &l) { l[12] = QStringLiteral("MENP,-2147483649"); }},
+        {"a switch beyond 32 bits", [](QStringList &l) { l[14] = QStringLiteral("SW4,1,0x100000000,3"); }},
+        {"a trigger number beyond 32 bits", [](QStringList &l) { l[28] = QStringLiteral("TRIGGER-NO,4294967296"); }},
+        {"a sample beyond 32 bits", [](QStringList &l) { l[40] = QStringLiteral("5,4294967294,0"); }},
     };
     for (const TCase &c : cases) {
         QStringList l = good;
@@ -105,6 +110,37 @@ TEST(MachineFile, DamagedFilesAreRejected)
         EXPECT_FALSE(TMachineFile::Read(l.join(QStringLiteral("\r\n")).toLatin1(), r)) << c.what;
         EXPECT_EQ(r.AmpCode, -1) << c.what;
     }
+}
+
+TEST(MachineFile, ThirtyTwoBitBoundsLoad)
+{
+    QStringList l = Lines(TMachineFile::Write(Sample(1), 0.25));
+    l[12] = QStringLiteral("MENP,-2147483648");
+    l[13] = QStringLiteral("SW1,2147483647,0xFFFFFFFF,$7FFFFFFF");
+    TMachineResult r;
+    ASSERT_TRUE(TMachineFile::Read(l.join(QStringLiteral("\r\n")).toLatin1(), r));
+    EXPECT_EQ(r.MENP, INT32_MIN);
+    EXPECT_EQ(r.SW[0], INT32_MAX);
+    EXPECT_EQ(r.SW[1], -1);
+    EXPECT_EQ(r.SW[2], INT32_MAX);
+}
+
+// A NUL in a line once stalled the field splitter for ever; every reader
+// that splits lines must come back with an answer.
+TEST(MachineFile, NulCharactersEndReading)
+{
+    const QByteArray nul("\0", 1);
+    QByteArray saved = TMachineFile::Write(Sample(2), 0.25);
+    saved.insert(saved.indexOf("MENP") + 5, nul);
+    TMachineResult r;
+    EXPECT_TRUE(TMachineFile::Read(saved, r));
+    EXPECT_EQ(r.MENP, -123456);
+    EXPECT_FALSE(TMachineFile::Read(QByteArray("*\x12", 2) + nul, r));
+    std::vector<TMachineResult::TRow> rows;
+    EXPECT_TRUE(TMachineFile::ReadResult(QByteArray("1,0,0\r\n1,") + nul + "2,3\r\n", rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (TMachineResult::TRow{1, 2, 3}));
+    EXPECT_FALSE(TMachineFile::ReadResult(nul + nul, rows));
 }
 
 TEST(MachineFile, ClearedResultIsWrittenWithDashesAndRefused)

@@ -2,6 +2,9 @@
 // dialog drives the simulated amplifier's measurement, the recording is read
 // back, the analyser finds the plant in it, and the window shows the result.
 #include "testrun/TestRunSupport.h"
+#include "support/CloseWhenShown.h"
+#include "trace/FMDigitSpin.h"
+#include "support/PageImage.h"
 #include "support/Shots.h"
 
 #include "app/cli/Cli.h"
@@ -103,7 +106,7 @@ protected:
         d.show();
         if (!WaitFor([&] { return d.Running(); }))
             return -1;
-        d.edtTorque->setValue(torque);
+        d.edtTorque->SetValue(torque);
         d.cmbFrequency->setCurrentIndex(d.cmbFrequency->findData(code));
         TT::mouseClick(d.btnServoOn, Qt::LeftButton);
         if (!WaitFor([&] { return Control("sysan 1").find("servo=on") != std::string::npos; }))
@@ -113,6 +116,9 @@ protected:
             return -3;
         if (d.isVisible()) {
             EXPECT_FALSE(d.isEnabled());
+            EXPECT_EQ(d.confirmation->text(),
+                      QStringLiteral("データ測定を正常終了しました。\r\n\"OK\"をクリックするとデータ測定を終了し、解析を開始します。"
+                                     "(データ測定終了時はサーボオフします。)"));
             (confirm ? d.confirmation->button(QMessageBox::Ok) : d.confirmation->button(QMessageBox::Cancel))->click();
             if (!confirm) {
                 EXPECT_TRUE(WaitFor([&] { return !d.AwaitingConfirmation() && d.isEnabled(); }));
@@ -181,6 +187,32 @@ TEST_F(Measurement, WindowShowsThePlantResonanceAsGainPeak)
     EXPECT_FALSE(window.edtCursorGain[1]->text().isEmpty());
     window.GainAuto();
     Shot(&window, QStringLiteral("sysanalysis-bode"));
+    window.reject();
+}
+
+// The general parameter window leaves a measured result shown and
+// printable.
+TEST_F(Measurement, GeneralParametersKeepTheMeasuredResult)
+{
+    TFMMachine window(*ctx);
+    window.show();
+    WaitFor([&] { return window.windowTitle().startsWith(QStringLiteral("システムアナリシス")); });
+    window.dm.result.DATA2 = {{1, -3, 10}, {10, -6, -20}, {100, -20, -90}, {1000, -40, -170}};
+    window.dm.result.TC = 40;
+    window.ShowMeasured(1);
+    ASSERT_TRUE(window.HasData());
+    ASSERT_TRUE(window.actPrint->isEnabled());
+    CloseWhenShown(QStringLiteral("FMUserParameter"));
+    window.actGeneral->trigger();
+    EXPECT_TRUE(window.HasData());
+    EXPECT_FALSE(window.Blank());
+    EXPECT_EQ(window.Source(), 1);
+    EXPECT_EQ(window.edtAxis->text(), QStringLiteral("#1"));
+    EXPECT_EQ(window.edtTorque->text(), QStringLiteral("40"));
+    EXPECT_EQ(window.Points(), 4);
+    EXPECT_TRUE(window.actPrint->isEnabled());
+    EXPECT_TRUE(window.actPreview->isEnabled());
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.Texts().join(u'|').toStdString();
     window.reject();
 }
 
@@ -296,6 +328,54 @@ TEST_F(Measurement, DialogStartRepliesAndRefusals)
     }
 }
 
+// What the amplifier holds is shown as it is; "実行" names what is out of
+// range and asks for nothing.
+TEST_F(Measurement, DialogRefusesSettingsOutOfRange)
+{
+    const QString torque = QStringLiteral("トルク（推力）指令が設定範囲外です。");
+    const QString frequency = QStringLiteral("測定周波数が設定範囲外です。");
+    const struct {
+        const char *settings, *shown;
+        QString warning;
+    } cases[] = {
+        {"250,1,2", "250", torque},
+        {"201,0,9", "201", torque + QStringLiteral("\r\n") + frequency},
+        {"200,1,1", "200", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.settings);
+        Control(std::string("sysan 1 settings ") + c.settings);
+        PreCheck();
+        TFMMeasurement d(*ctx, *dm, *machine, 1, QStringLiteral("TVA-S10A  "));
+        d.windowActive = [] { return true; };
+        d.show();
+        ASSERT_TRUE(WaitFor([&] { return d.Running(); }));
+        EXPECT_EQ(d.edtTorque->Text(), QString::fromLatin1(c.shown));
+        d.SetServo(true);
+        messages.Clear();
+        d.ClickExecute();
+        EXPECT_EQ(messages.Texts(), c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+        EXPECT_EQ(d.MeasurementRequested(), c.warning.isEmpty());
+        d.SetServo(false);
+        d.reject();
+    }
+    // An empty field is no torque either.
+    Control("sysan 1 settings 70,1,1");
+    PreCheck();
+    TFMMeasurement d(*ctx, *dm, *machine, 1, QStringLiteral("TVA-S10A  "));
+    d.windowActive = [] { return true; };
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.Running(); }));
+    d.edtTorque->SetText(QString());
+    d.SetServo(true);
+    messages.Clear();
+    d.ClickExecute();
+    EXPECT_EQ(messages.Texts(), QStringList{torque});
+    EXPECT_FALSE(d.MeasurementRequested());
+    d.SetServo(false);
+    d.reject();
+}
+
 TEST_F(Measurement, DialogRefusesAFrequencyCodeOutsideTheTable)
 {
     Control("sysan 1 settings 70,1,9");
@@ -305,7 +385,7 @@ TEST_F(Measurement, DialogRefusesAFrequencyCodeOutsideTheTable)
     d.show();
     ASSERT_TRUE(WaitFor([&] { return d.Running(); }));
     EXPECT_EQ(d.cmbFrequency->currentIndex(), -1);
-    EXPECT_EQ(d.edtTorque->value(), 70);
+    EXPECT_EQ(d.edtTorque->Value(), 70);
     EXPECT_TRUE(d.rbtnEndAlarm->isChecked());
     d.SetServo(true);
     d.ClickExecute();
@@ -383,6 +463,34 @@ TEST_F(Measurement, AnalyserFailuresAreWarnedAndKeepThePreviousResult)
     }
 }
 
+// The input file cannot be written (here a folder stands in its place): the
+// run ends with a warning before the analyser starts, so no earlier
+// recording is analysed as this one.
+TEST_F(Measurement, AFailedInputWriteEndsTheRunWithoutAnalysing)
+{
+    const QString path = dir.filePath(QStringLiteral("Recorder"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch ran\nprintf '1,0,0\\r\\n5,5,5\\r\\n' > _sysan02.CSV\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    env->AnalyserPath = path;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("_sysan01.CSV")));
+    machine->result.DATA2 = {{1, 2, 3}};
+    EXPECT_FALSE(machine->RunAnalyser(false));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("_sysan01.CSV を作成できません。")});
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ran"))));
+    ASSERT_EQ(machine->result.DATA2.size(), 1u);
+    EXPECT_EQ(machine->result.DATA2[0].frequency, 1);
+    // With the input reused nothing is written, and the analyser runs.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("_sysan01.CSV")));
+    ASSERT_TRUE(machine->WriteExchangeFile(dir.filePath(QStringLiteral("_sysan01.CSV"))));
+    messages.Clear();
+    EXPECT_TRUE(machine->RunAnalyser(true));
+    EXPECT_TRUE(messages.entries.isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ran"))));
+}
+
 TEST_F(Measurement, CancelWhileTheAnalyserRunsReadsNothing)
 {
     const QString path = dir.filePath(QStringLiteral("Slow"));
@@ -435,12 +543,29 @@ TEST_F(Measurement, WindowOpensSavedFilesAndForgetsRejectedOnes)
     EXPECT_TRUE(window.actClose->isEnabled());
     EXPECT_FALSE(window.actClear->isEnabled());
     {
-        // The printed page, as PDF.
+        // The printed page, as PDF: what the window shows, and in colour.
+        env->GrayScale = false;
         TRPMachine report(window);
         const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
         QString error;
         ASSERT_TRUE(report.SavePdf(pdf, &error)) << error.toStdString();
-        EXPECT_GT(QFileInfo(pdf).size(), 2000);
+        const QString text = PdfPageText(pdf);
+        if (!text.isNull()) {
+            for (const QString &s : {QStringLiteral("システムアナリシス"), QStringLiteral("ページ : 1"),
+                                     QStringLiteral("ファイル名 : one.csv"), QStringLiteral("トルク（推力）指令 : 50 [%]"),
+                                     QStringLiteral("測定中のトルク（推力）制限状態発生率 : ") + window.edtTorqueLimit->text(),
+                                     QStringLiteral("モータ型番 : "), QStringLiteral("アンプ型番 : ")})
+                EXPECT_TRUE(text.contains(s.normalized(QString::NormalizationForm_KC)))
+                    << s.toStdString() << "\n" << text.toStdString();
+        }
+        EXPECT_GT(ColouredPixels(PageImage(report)), 200);
+    }
+    {
+        // In grey scale every colour of the page is grey.
+        env->GrayScale = true;
+        TRPMachine report(window);
+        EXPECT_EQ(ColouredPixels(PageImage(report)), 0);
+        env->GrayScale = false;
     }
 
     QFile broken(dir.filePath(QStringLiteral("broken.csv")));

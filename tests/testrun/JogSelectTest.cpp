@@ -76,6 +76,10 @@ TEST_F(JogSelect, PreCheckRepliesOfEachType)
         QStringList messages; // after the confirmation
         QString window;       // the run window that opens
     };
+    const QString velocityAsk = QStringLiteral("速度JOG運転を実行しますか?");
+    const QString pulseAsk =
+        QStringLiteral("パルス送りJOG運転を実行しますか?\r\n（パルス送りJOG運転を実行すると、位置偏差はクリアされます。）");
+    const QString velocity = QStringLiteral("速度JOG運転"), pulse = QStringLiteral("パルス送りJOG運転");
     const TCase cases[] = {
         {TDMJog::tyVelocityJog, "速度JOG運転", "W81", "0", {}, "FMVJogRun"},
         {TDMJog::tyVelocityJog, "速度JOG運転", "W81", "10,10,10,0", {}, "FMVJogRun"},
@@ -92,8 +96,11 @@ TEST_F(JogSelect, PreCheckRepliesOfEachType)
         w->btnExec->click();
         ASSERT_FALSE(messages.entries.isEmpty());
         EXPECT_EQ(messages.entries[0].kind, TMsgKind::Question);
-        EXPECT_EQ(messages.entries[0].text, TDMJog::ConfirmText(c.type));
-        EXPECT_EQ(messages.entries[0].caption, QString(c.name) + " [#1 : TVA-S10A  ]");
+        const bool isVelocity = c.type == TDMJog::tyVelocityJog;
+        EXPECT_EQ(messages.entries[0].text, isVelocity ? velocityAsk : pulseAsk);
+        ASSERT_TRUE(w->edtModel->text().startsWith(QStringLiteral("TVA-S10A")));
+        EXPECT_EQ(messages.entries[0].caption,
+                  (isVelocity ? velocity : pulse) + QStringLiteral(" [#1 : ") + w->edtModel->text() + QStringLiteral("]"));
         messages.entries.removeFirst();
         EXPECT_EQ(messages.Texts(), c.messages);
         EXPECT_EQ(opened, c.window.isEmpty() ? QStringList() : QStringList{c.window});

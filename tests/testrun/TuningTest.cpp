@@ -108,7 +108,11 @@ TEST_F(Tuning, NotchReportsThePlantResonance)
 
 TEST_F(Tuning, EveryReplyHasItsMessage)
 {
-    const QString notReady = "オートノッチフィルタチューニングを実行することができません。（準備未完了）";
+    const QString notReady = QStringLiteral("オートノッチフィルタチューニングを実行することができません。（準備未完了）");
+    const QString alarm = QStringLiteral("アラーム発生中です。\r\nサーボオンできません。");
+    const QString refused = QStringLiteral("サーボオンできません。\r\nサーボアンプの状態を確認してください。");
+    const QString failed = QStringLiteral("オートノッチフィルタチューニングを実行できませんでした。（異常終了）\r\n"
+                                          "\"OK\"をクリックするとサーボオフします。");
     struct TCase {
         const char *control; // forced replies
         QString message;     // empty: none
@@ -117,13 +121,13 @@ TEST_F(Tuning, EveryReplyHasItsMessage)
         QString value;       // the result window's value, or empty
     } cases[] = {
         {"WA4 1", notReady, QDialog::Rejected, false, {}},
-        {"WA4 7", "アラーム発生中です。\r\nサーボオンできません。", -1, false, {}},
-        {"WA4 8", "サーボオンできません。\r\nサーボアンプの状態を確認してください。", -1, false, {}},
-        {"WA4 3", "サーボオンできません。\r\nサーボアンプの状態を確認してください。", -1, false, {}},
+        {"WA4 7", alarm, -1, false, {}},
+        {"WA4 8", refused, -1, false, {}},
+        {"WA4 3", refused, -1, false, {}},
         {"WA6 1", notReady, QDialog::Rejected, false, {}},
-        {"WA6 6", "オートノッチフィルタチューニングを実行できませんでした。（異常終了）\r\n\"OK\"をクリックするとサーボオフします。", -1, false, {}},
+        {"WA6 6", failed, -1, false, {}},
         {"WA6 4,4,5", {}, -1, false, "-2"},
-        {"WA6 9", "通信異常です。（軸番号[#1]）", TFMRunBase::Abort, false, {}},
+        {"WA6 9", QStringLiteral("通信異常です。（軸番号[#1]）"), TFMRunBase::Abort, false, {}},
     };
     // What the amplifier left at C + 4 when its progress said "finished".
     Poke(1, Common + 4, QByteArray::fromHex("FEFF"));
@@ -264,6 +268,29 @@ TEST_F(Tuning, AlarmTurnsTheServoOff)
     Control("alarm 1 clear");
 }
 
+// A start that the window's losing the focus dropped before it went out
+// leaves "実行" usable again, with the servo still on.
+TEST_F(Tuning, AStartDroppedByTheFocusLeavesRunUsable)
+{
+    auto *w = Open<TFMANFTuning>();
+    ServoOn();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return !w->isActiveWindow(); }));
+    w->ClickRun();
+    ASSERT_TRUE(w->TuningRequested());
+    ASSERT_FALSE(w->btnRun->isEnabled());
+    QEvent lost(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(w, &lost);
+    EXPECT_FALSE(w->TuningRequested());
+    EXPECT_TRUE(w->ServoOn());
+    EXPECT_TRUE(w->btnRun->isEnabled());
+    TT::qWait(2 * TFMRunBase::TickMs);
+    EXPECT_EQ(results, 0);
+    EXPECT_FALSE(Sent("WA4"));
+}
+
 class ResultSave : public Tuning
 {
 protected:
@@ -348,15 +375,24 @@ TEST_F(ResultSave, ResponsivenessOutsideItsRangeIsRefused)
         bool warned;
     } cases[] = {{"31", false, true}, {"0", false, true}, {"", false, false}, {"30", true, false}, {"1", true, false}};
     auto *w = OpenSave();
+    // The poll goes on while the warning is open, also when the write came
+    // between two ticks (the timer off).
+    bool pollingWhileWarned = false;
+    messages.onShow = [&](const TMessageRecorder::TEntry &) { pollingWhileWarned = w->Timer().isActive(); };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.text);
         messages.Clear();
+        pollingWhileWarned = false;
+        const_cast<QTimer &>(w->Timer()).stop();
         const quint32 before = PeekValue(1, Common + 2, 1);
         w->ClickEdit();
         w->edtResponsiveness->setText(QString::fromLatin1(c.text));
         w->ClickWrite();
         EXPECT_EQ(w->EditMode(), !c.accepted);
-        EXPECT_EQ(messages.Texts(), c.warned ? QStringList{"設定範囲外です。"} : QStringList());
+        EXPECT_EQ(messages.Texts(), c.warned ? QStringList{QStringLiteral("設定範囲外です。")} : QStringList());
+        EXPECT_EQ(pollingWhileWarned, c.warned);
+        if (!w->Timer().isActive())
+            const_cast<QTimer &>(w->Timer()).start();
         if (c.accepted) {
             EXPECT_TRUE(WaitFor([&] { return PeekValue(1, Common + 2, 1) == QString::fromLatin1(c.text).toUInt(); }));
         } else {
@@ -489,7 +525,7 @@ TEST_F(CliTune, RefusalsAndBadArguments)
     const TCliResult failed = Run("tune notch 1 --torque 100 --yes");
     EXPECT_EQ(failed.status, TCli::ExitRefused);
     EXPECT_TRUE(failed.out.isEmpty());
-    EXPECT_TRUE(failed.err.contains("オートノッチフィルタチューニングを実行できませんでした。")) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("オートノッチフィルタチューニングを実行できませんでした。（異常終了）"))) << failed.err.toStdString();
 }
 
 } // namespace

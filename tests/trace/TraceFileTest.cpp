@@ -92,6 +92,19 @@ TEST(TraceText, CommaTextRule)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TTraceFile::SplitCommaText(QString::fromUtf8(c.line)), c.fields) << c.line;
+    // A NUL separates like a blank (a reader that stalled on it never returned).
+    const struct {
+        QString line;
+        QStringList fields;
+    } nuls[] = {
+        {QString(QChar(0)), {}},
+        {QStringLiteral("*") + QChar(0x12) + QChar(0), {"*"}},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), {"a", "b"}},
+        {QStringLiteral("a,") + QChar(0) + QStringLiteral(",b"), {"a", "", "b"}},
+        {QStringLiteral("\"x") + QChar(0) + QStringLiteral("y\",z"), {QStringLiteral("x") + QChar(0) + "y", "z"}},
+    };
+    for (const auto &c : nuls)
+        EXPECT_EQ(TTraceFile::SplitCommaText(c.line), c.fields) << c.line.toUtf8().toHex().constData();
 }
 
 TEST(TraceText, Integers)
@@ -224,6 +237,11 @@ TEST_F(TraceFileTest, ReaderRejectsWhatIsNotATraceFile)
         {"rows out of order", withLine(19, "5,1,2,3,4,1,1,1,1"), true},
         {"LF only", QByteArray(good).replace("\r\n", "\n"), true},
         {"empty file", QByteArray(), true},
+        {"code beyond 32 bits", withLine(0, "AMP-CODE,4294967294"), false},
+        {"sampling beyond 32 bits", withLine(8, "SAMPLING-TIME,-2147483649,\"\""), false},
+        {"a NUL between fields", withLine(20, QByteArray("1,\0" "2,1,1,1,0,0,0,0", 18)), true},
+        {"a NUL and a control character only", QByteArray("\x2A\x12\x00", 3), false},
+        {"NULs only", QByteArray(40, '\0'), false},
     };
     for (const auto &c : cases) {
         TTrace t;

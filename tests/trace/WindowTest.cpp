@@ -1,11 +1,15 @@
 // The trace window against the simulator: a recording read through the
 // menu, the cursors and their readouts, the display set-up rules, the
 // settings dialog's checks, and the printed trace as PDF.
+#include "CloseWhenShown.h"
+#include "PageImage.h"
+#include "Keys.h"
 #include "MessageRecorder.h"
 #include "PdfText.h"
 #include "Shots.h"
 #include "SimFixture.h"
 
+#include "trace/FMDigitSpin.h"
 #include "trace/FMTrace.h"
 #include "trace/FMTraceSetting.h"
 #include "trace/RPTrace.h"
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 TEST(TraceDisplay, TimeAndAmplitudeRanges)
@@ -136,4 +141,210 @@ TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
     EXPECT_EQ(w.dm.trace.Samples, samples);
     EXPECT_TRUE(w.actOpen->isEnabled());
     EXPECT_FALSE(w.actStartRead->isEnabled());
+}
+
+namespace {
+
+// A ramp on CH1 that triggers at level 0, 40 % into the recording.
+void ArmRamp(TFMTrace &w)
+{
+    ASSERT_EQ(w.Source(), 1);
+    w.dm.trace.Setting = TTraceSetting{};
+    w.dm.trace.Setting.TriggerChannel = 0;
+    w.dm.trace.Setting.TriggerLevel = 0;
+    w.dm.trace.Setting.TriggerPosition = 40;
+    ASSERT_TRUE(w.dm.WriteTraceSetting(1));
+    w.SelectSource(1);
+}
+
+} // namespace
+
+// One press of "start and read" asks the amplifier once whether the trace
+// can be used.
+TEST_F(TraceWindowTest, StartAndReadAsksForTheFunctionOnce)
+{
+    ASSERT_EQ(Control("trace 1 feed 1 ramp -600 5"), "");
+    TFMTrace w(*ctx);
+    ArmRamp(w);
+    // Nothing recorded: no read-back fills the simulator's short log.
+    ASSERT_EQ(Control("op 1 L00 0x04000000"), "");
+    Control("log 1 clear");
+    w.actStartRead->trigger();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("トレースデータがありません。")});
+    ASSERT_EQ(Control("op 1 L00 default"), "");
+    const QStringList log = QString::fromStdString(Control("log 1")).split(u' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(log.count(QStringLiteral("W01")), 1) << log.join(u' ').toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("L01")), 1) << log.join(u' ').toStdString();
+}
+
+// The general parameter window leaves the captured trace as it was, and
+// saving stays possible whenever the window is not monitoring.
+TEST_F(TraceWindowTest, GeneralParametersKeepTheCapture)
+{
+    TFMTrace w(*ctx);
+    // Blank after choosing the axis, and yet it may be saved.
+    EXPECT_TRUE(w.actSaveAs->isEnabled());
+    ASSERT_EQ(Control("trace 1 feed 1 ramp -600 5"), "");
+    ArmRamp(w);
+    w.actStartRead->trigger();
+    ASSERT_TRUE(messages.entries.isEmpty()) << messages.Texts().join('|').toStdString();
+    const std::vector<TTraceSample> captured = w.dm.trace.Samples;
+    w.ScrollBarT1->setValue(10);
+    const QString readout = w.edtValue[0]->text();
+    ASSERT_FALSE(readout.isEmpty());
+
+    CloseWhenShown(QStringLiteral("FMUserParameter"));
+    w.actGeneral->trigger();
+    EXPECT_EQ(w.Source(), 1);
+    EXPECT_EQ(w.dm.trace.Samples, captured);
+    EXPECT_EQ(w.edtValue[0]->text(), readout);
+    EXPECT_TRUE(w.actSaveAs->isEnabled());
+    EXPECT_TRUE(w.actPrint->isEnabled());
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.Texts().join('|').toStdString();
+}
+
+// Without a file the window shows nothing (source -1), at start-up and
+// after the file is closed.
+TEST_F(TraceWindowTest, NoFileMeansNoSource)
+{
+    ctx->online = [] { return false; };
+    TFMTrace w(*ctx);
+    EXPECT_EQ(w.Source(), -1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("運転トレース - [無題]"));
+    EXPECT_FALSE(w.actPrint->isEnabled());
+    TTrace t;
+    t.Setting.Mode = 1;
+    t.Reset();
+    t.AmpCode = CodeA;
+    QTemporaryDir files;
+    const QString file = files.filePath("t.csv");
+    w.dm.trace = t;
+    ASSERT_TRUE(w.dm.SaveToFile(file));
+    ASSERT_TRUE(w.LoadFile(file));
+    EXPECT_EQ(w.Source(), 0);
+    w.actClose->trigger();
+    EXPECT_EQ(w.Source(), -1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("運転トレース - [無題]"));
+    EXPECT_TRUE(w.actOpen->isEnabled());
+}
+
+// What the amplifier holds shows as it is; the range check on OK reports
+// what is out of range instead of the fields mending it silently.
+TEST_F(TraceWindowTest, SettingsShowOutOfRangeValuesAndOkNamesThem)
+{
+    TFMTrace w(*ctx);
+    struct TCase {
+        int mode, sampling, position;
+        QString warning;
+    };
+    const QString sampling = QStringLiteral("サンプリング周期が設定範囲外です。");
+    const QString position = QStringLiteral("トリガ位置が設定範囲外です。");
+    const TCase cases[] = {
+        {0, 50, 0, sampling},                                   // below the monitor mode's 200
+        {0, 199, 150, sampling},                                // no trigger in monitor mode: the position is not checked
+        {1, 0, 150, sampling + QStringLiteral("\r\n") + position},
+        {1, 1, 101, position},
+        {1, 65535, 100, QString()},
+        {0, 200, 0, QString()},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.mode * 1000000 + c.sampling);
+        TTraceSetting s;
+        s.Mode = c.mode;
+        s.TriggerChannel = -1;
+        s.Sampling = c.sampling;
+        s.TriggerPosition = c.position;
+        TFMTraceSetting d(w.dm, CodeA, s, &w);
+        EXPECT_EQ(d.edtSampling->Text(), QString::number(c.sampling));
+        EXPECT_EQ(d.edtPosition->Text(), QString::number(c.position));
+        EXPECT_EQ(d.Result().Sampling, c.sampling);
+        EXPECT_EQ(d.Result().TriggerPosition, c.position);
+        messages.Clear();
+        d.show();
+        d.accept();
+        if (c.warning.isEmpty()) {
+            EXPECT_TRUE(messages.entries.isEmpty()) << messages.Texts().join('|').toStdString();
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        } else {
+            EXPECT_EQ(messages.Texts(), QStringList{c.warning});
+            EXPECT_TRUE(d.isVisible());
+        }
+    }
+
+    // The spin buttons step within the mode's range and stop at its ends;
+    // an empty field blanks the period fields and fails the check.
+    TTraceSetting s;
+    s.Mode = 0;
+    s.Sampling = 50;
+    TFMTraceSetting d(w.dm, CodeA, s, &w);
+    d.edtSampling->stepBy(1);
+    EXPECT_EQ(d.edtSampling->Text(), "200");
+    d.edtSampling->stepBy(-5);
+    EXPECT_EQ(d.edtSampling->Text(), "200");
+    d.edtSampling->SetValue(65535);
+    d.edtSampling->stepBy(3);
+    EXPECT_EQ(d.edtSampling->Text(), "65535");
+    EXPECT_FALSE(d.edtPeriod->text().isEmpty());
+    d.edtSampling->SetText(QString());
+    EXPECT_TRUE(d.edtPeriod->text().isEmpty());
+    EXPECT_TRUE(d.edtTime->text().isEmpty());
+    messages.Clear();
+    d.show();
+    d.accept();
+    EXPECT_EQ(messages.Texts(), QStringList{sampling});
+    // Letters do not go in.
+    TypeText(d.edtSampling, QStringLiteral("2a0x0"));
+    EXPECT_EQ(d.edtSampling->Text(), "200");
+    d.edtSampling->SetValue(50);
+    Shot(&d, QStringLiteral("trace-settings-out-of-range"));
+
+    // The same dialog in English, for the eye.
+    QTranslator english;
+    if (english.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU"))) {
+        QCoreApplication::installTranslator(&english);
+        TTraceSetting one;
+        one.Mode = 1;
+        one.TriggerChannel = -1;
+        one.Sampling = 0;
+        one.TriggerPosition = 150;
+        TFMTraceSetting e(w.dm, CodeA, one, &w);
+        e.show();
+        Shot(&e, QStringLiteral("trace-settings-out-of-range_en"));
+        QCoreApplication::removeTranslator(&english);
+    }
+}
+
+// The printed trace names what the window shows, and grey-scale printing
+// turns every colour of the page grey, in the PDF as in the preview.
+TEST_F(TraceWindowTest, PrintedTraceInColourOrGrey)
+{
+    TFMTrace w(*ctx);
+    ASSERT_EQ(Control("trace 1 feed 1 ramp -600 5"), "");
+    ASSERT_EQ(Control("trace 1 feed 5 square 16"), "");
+    ArmRamp(w);
+    w.actStartRead->trigger();
+    ASSERT_TRUE(messages.entries.isEmpty()) << messages.Texts().join('|').toStdString();
+    QTemporaryDir files;
+
+    env->GrayScale = false;
+    {
+        TRPTrace report(w);
+        EXPECT_GT(ColouredPixels(PageImage(report)), 200);
+    }
+    env->GrayScale = true;
+    TRPTrace report(w);
+    const QImage grey = PageImage(report);
+    EXPECT_EQ(ColouredPixels(grey), 0);
+    const QString pdf = files.filePath("grey.pdf");
+    ASSERT_TRUE(report.SavePdf(pdf));
+    const QString text = PdfPageText(pdf);
+    if (text.isNull())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    for (const QString &s : {QStringLiteral("運転トレース"), QStringLiteral("ページ : 1"),
+                             QStringLiteral("サンプリング周期 : ") + w.edtSampling->text() + QStringLiteral(" [ms]"),
+                             QStringLiteral("トリガ位置 : 40 [%]"), QStringLiteral("トリガレベル : 0"),
+                             QStringLiteral("レンジ : ")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(w.edtSampling->text(), "0.25");
+    env->GrayScale = false;
 }
