@@ -53,7 +53,9 @@ QStringList TTraceFile::SplitCommaText(const QString &line)
     QStringList out;
     const qsizetype n = line.size();
     qsizetype p = 0;
-    auto blank = [&](qsizetype i) { return i < n && line[i].unicode() > 0 && line[i].unicode() <= ' '; };
+    // Control characters (NUL among them) separate fields like a blank: a
+    // character that is neither field nor separator would never be passed.
+    auto blank = [&](qsizetype i) { return i < n && line[i].unicode() <= ' '; };
     while (blank(p))
         ++p;
     while (p < n) {
