@@ -204,8 +204,8 @@ TEST_F(Verify, ShortFileListsOnlyWhatItHolds)
     EXPECT_FALSE(w.lblNotCompared->isHidden());
     EXPECT_EQ(w.lblNotCompared->text(), QStringLiteral("ファイルにないため照合していないパラメータが %1 個あります。")
                                             .arg(empty.NotComparedCount()));
-    TFMVerify full(whole, true, nullptr);
-    EXPECT_TRUE(full.lblNotCompared->isHidden());
+    TFMVerify wholeWindow(whole, true, nullptr);
+    EXPECT_TRUE(wholeWindow.lblNotCompared->isHidden());
 }
 
 TEST_F(Verify, FilesOfOtherModels)
