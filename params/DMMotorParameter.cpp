@@ -1,6 +1,7 @@
 #include "params/DMMotorParameter.h"
 
 #include "app/Messenger.h"
+#include "params/DMLoadSave.h"
 #include "params/DMUserParameter.h"
 #include "params/MotorFile.h"
 
@@ -24,6 +25,25 @@ const char *const SystemRows[][2] = {
     {QT_TRANSLATE_NOOP("TDMMotorParameter", "アブソリュートエンコーダ分解能"), "MOTABF_ADDRESS"},
 };
 constexpr int SystemRowCount = int(std::size(SystemRows));
+
+// Whether a motor file's value fits its parameter: within the LENGTH (a
+// signed form also takes its negative numbers), and within MIN..MAX when
+// the database gives both.
+bool MotorValueFits(qint32 v, int length, int dataForm, const TValue &minValue, const TValue &maxValue)
+{
+    const bool signedForm = dataForm == 2 || dataForm == 8 || dataForm == 9 || dataForm == 10;
+    if (length == 1 || length == 2) {
+        const qint64 top = (qint64(1) << (8 * length)) - 1;
+        const qint64 bottom = signedForm ? -(qint64(1) << (8 * length - 1)) : 0;
+        if (v < bottom || v > top)
+            return false;
+    } else if (length != 4) {
+        return false;
+    }
+    if (minValue.IsNull() || maxValue.IsNull())
+        return true;
+    return TDMLoadSave::InRange(dataForm, length, v, qint32(minValue.AsInt64()), qint32(maxValue.AsInt64()));
+}
 
 } // namespace
 
@@ -104,15 +124,27 @@ int TDMMotorParameter::MotorParameterCount()
 bool TDMMotorParameter::LoadMotorFile(const QString &fileName)
 {
     TMotorFile file;
+    lastMotorLoad = TMotorLoad::Corrupt;
     if (!TMotorFile::Load(fileName, file)) {
         TMessenger::Instance().Warning(Tr("モータパラメータファイルが壊れています。"));
         return false;
     }
     const TMotorRows motor(*this);
     if (RowCount() != file.values.size()) {
+        lastMotorLoad = TMotorLoad::OtherKind;
         TMessenger::Instance().Information(Tr("選択されたモータパラメータファイルは種類が異なります。"));
         return false;
     }
+    for (int i = 0; i < RowCount(); ++i) {
+        const TParamDef &def = Definition(RowIdAt(i));
+        if (!MotorValueFits(file.values[i], def.length, def.dataForm,
+                            cdsAmp_Para.RowValue(RowIdAt(i), QStringLiteral("MIN_VALUE")),
+                            cdsAmp_Para.RowValue(RowIdAt(i), QStringLiteral("MAX_VALUE")))) {
+            TMessenger::Instance().Warning(Tr("モータパラメータファイルが壊れています。"));
+            return false;
+        }
+    }
+    lastMotorLoad = TMotorLoad::Ok;
     for (int i = 0; i < RowCount(); ++i)
         cdsAmp_Para.SetRowValue(RowIdAt(i), fInput, TValue(qint64(file.values[i])));
     // A file without a type still marks that a motor was taken.

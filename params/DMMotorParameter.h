@@ -27,7 +27,12 @@ public:
     // Takes a motor file into the inputs of the motor parameters. A broken
     // file is reported as corrupt, one of another size as of another kind;
     // either leaves the inputs as they were.
+    // Values that do not fit their parameter's LENGTH or lie outside its
+    // MIN_VALUE..MAX_VALUE (where the database gives them) make the file
+    // corrupt: writing them would put what nobody chose into the amplifier.
     bool LoadMotorFile(const QString &fileName);
+    enum class TMotorLoad { Ok, Corrupt, OtherKind };
+    TMotorLoad LastMotorLoad() const { return lastMotorLoad; }
     QString MotorType() const { return motorType; }
     // The IDs of the motor parameters, comma-separated ("" for none).
     QString MotorList() const { return motorList; }
@@ -50,4 +55,5 @@ private:
 
     QString motorList;
     QString motorType;
+    TMotorLoad lastMotorLoad = TMotorLoad::Ok;
 };

@@ -151,11 +151,18 @@ bool TDMVerify::Compare(int axis, const QString &name)
     fileDate = QFileInfo(name).lastModified();
     OpenTables();
     const int ampCode = env.AmpCode(axis);
-    // Only a file of another code is checked for its kind: one of the
-    // amplifier's own code is compared as it is.
+    TMessenger &msg = TMessenger::Instance();
+    // A model the database lacks has no rows: comparing nothing would
+    // report two unknown amplifiers as equal. Its kind is not in question
+    // when the file is of the same code.
+    if (fileImage.ampCode == ampCode && dmMain.ModelKey(ampCode) < 0) {
+        msg.Information(Tr("このサーボアンプの型式はアンプ定義ファイルにありません。\r\n照合できません。"));
+        outcome = TOutcome::Refused;
+        CloseTables();
+        return true;
+    }
     if (fileImage.ampCode != ampCode) {
         const int ampGroup = dmMain.ModelGroup(ampCode), fileGroup = dmMain.ModelGroup(fileImage.ampCode);
-        TMessenger &msg = TMessenger::Instance();
         if (ampGroup != fileGroup || ampGroup == -1 || fileGroup == -1) {
             msg.Information(Tr("サーボアンプの種類が異なります。\r\n照合できません。"));
             outcome = TOutcome::Refused;
@@ -204,6 +211,7 @@ void TDMVerify::Walk()
     const int ampRows = cdsAmp_Para.RecordCount(), diskRows = cdsDsk_Para.RecordCount();
     if (progress)
         progress->Start(Tr("照合中"), Tr("照合中です。お待ちください。"), ampRows);
+    notCompared.clear();
     int a = 0, d = 0;
     while (a < ampRows && d < diskRows) {
         const qint64 A = cdsAmp_Para.ValueAt(a, fAddress).AsInt64();
@@ -236,15 +244,20 @@ void TDMVerify::CompareRows(int ampRow, int diskRow)
     const qint64 A = cdsAmp_Para.RowValue(ampRow, QStringLiteral("ADDRESS")).AsInt64();
     const qint64 D = cdsDsk_Para.RowValue(diskRow, QStringLiteral("ADDRESS")).AsInt64();
     const int LD = cdsDsk_Para.RowValue(diskRow, QStringLiteral("LENGTH")).AsInteger();
-    // A short file (written by hand or cut off) has no value for the rows
-    // beyond its words: comparing them with 0 would list differences the
-    // file does not hold.
-    if (LD > 0 && !fileImage.Contains(D, LD))
-        return;
     const qint32 ampValue = ImageValue(ampImage, A, cdsAmp_Para.RowValue(ampRow, QStringLiteral("LENGTH")).AsInteger());
-    const qint32 diskValue = ImageValue(fileImage, D, LD);
     const TValue ampId = cdsAmp_Para.RowValue(ampRow, QStringLiteral("PARAMETER_ID"));
     const TValue diskId = cdsDsk_Para.RowValue(diskRow, QStringLiteral("PARAMETER_ID"));
+    // A short file (written by hand or cut off) has no value for the rows
+    // beyond its words: comparing them with 0 would list differences the
+    // file does not hold. They are counted as not compared; rows of two
+    // different parameters differ whatever the values, and are listed with
+    // the file's value empty.
+    const bool held = LD <= 0 || fileImage.Contains(D, LD);
+    if (!held && ampId == diskId) {
+        notCompared.insert(ampRow);
+        return;
+    }
+    const qint32 diskValue = held ? ImageValue(fileImage, D, LD) : 0;
     if (ampId == diskId && ampValue == diskValue)
         return;
     const int r = cdsList.AppendRow();
@@ -258,7 +271,7 @@ void TDMVerify::CompareRows(int ampRow, int diskRow)
     cdsList.SetRowValue(r, QStringLiteral("DSK_MODE_NO"), cdsDsk_Para.RowValue(diskRow, QStringLiteral("MODE_NO")));
     cdsList.SetRowValue(r, QStringLiteral("DSK_PAGE_NO"), cdsDsk_Para.RowValue(diskRow, QStringLiteral("PAGE_NO")));
     cdsList.SetRowValue(r, QStringLiteral("DSK_PARA_ID"), diskId);
-    cdsList.SetRowValue(r, QStringLiteral("DSK_NOW_VALUE"), TValue(qint64(diskValue)));
+    cdsList.SetRowValue(r, QStringLiteral("DSK_NOW_VALUE"), held ? TValue(qint64(diskValue)) : TValue());
 }
 
 TParamDef TDMVerify::ListDefinition(int position, TSide side) const
@@ -324,6 +337,13 @@ QString TDMVerify::CellText(int position, TSide side, TColumn column) const
     case colLevel: return LevelName(cdsList.RowValue(r, s + QStringLiteral("LEVEL")));
     default: return QString();
     }
+}
+
+QString TDMVerify::NotComparedText(int count)
+{
+    if (count <= 0)
+        return QString();
+    return Tr("ファイルにないため照合していないパラメータが %1 個あります。").arg(count);
 }
 
 QString TDMVerify::LevelName(const TValue &level)

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <set>
 #include <vector>
 
 class TDMEnvironment;
@@ -64,6 +65,13 @@ public:
 
     // --- The difference list --------------------------------------------
     int DifferenceCount() const { return cdsList.RecordCount(); }
+    // Parameters of the amplifier's model that the file holds no value for
+    // (a file shorter than its model's area): left out of the comparison,
+    // so an empty list does not mean the two are the same.
+    int NotComparedCount() const { return int(notCompared.size()); }
+    // "%1 parameters are not in the file and were not compared." for the
+    // count; empty for 0.
+    static QString NotComparedText(int count);
     // Display texts of a list position.
     QString CellText(int position, TSide side, TColumn column) const;
     static QString ColumnTitle(TColumn column);
@@ -109,4 +117,5 @@ private:
     QDateTime fileDate;
     TTableDataRows tableData;
     int ampModel = -1, diskModel = -1;
+    std::set<int> notCompared; // amplifier rows
 };

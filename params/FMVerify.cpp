@@ -103,6 +103,12 @@ TFMVerify::TFMVerify(TDMVerify &verify, bool isJapanese, QWidget *owner)
     connect(btnPrint, &QPushButton::clicked, this, &TFMVerify::PrintDifferences);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
+    // A short file left parameters out: an empty list is then no "same".
+    lblNotCompared = new QLabel(TDMVerify::NotComparedText(dm.NotComparedCount()), this);
+    lblNotCompared->setObjectName(QStringLiteral("lblNotCompared"));
+    lblNotCompared->setStyleSheet(QStringLiteral("color: red"));
+    lblNotCompared->setVisible(dm.NotComparedCount() > 0);
+    buttons->addWidget(lblNotCompared);
     buttons->addStretch(1);
     buttons->addWidget(btnPrint);
     buttons->addWidget(btnClose);

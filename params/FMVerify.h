@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QTableView;
 class TDMVerify;
@@ -43,6 +44,8 @@ public:
     QTableView *grdDisk;
     QPushButton *btnPrint;
     QPushButton *btnClose;
+    // How many parameters the file does not hold (hidden when none).
+    QLabel *lblNotCompared;
 
 private:
     TDMVerify &dm;

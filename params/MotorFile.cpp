@@ -4,6 +4,9 @@
 #include "params/ParameterFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,9 @@ bool TMotorFile::Parse(QByteArrayView bytes, TMotorFile &result)
         return false;
     TMotorFile file;
     bool sized = false;
+    // Every index of the list once: a missing one would go out as 0, a
+    // repeated one means another is missing.
+    std::vector<bool> seen;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = start;
@@ -53,18 +59,23 @@ bool TMotorFile::Parse(QByteArrayView bytes, TMotorFile &result)
             if (!count || *count < 0 || *count > MaxCount)
                 return false;
             file.values = QList<qint32>(*count, 0);
+            seen.assign(size_t(*count), false);
             sized = true;
         } else if (const std::optional<qint32> index = TParameterFile::ParseInteger(key)) {
             // A value line outside the sized list would write where no
             // value belongs: the file is broken.
-            if (!sized || *index < 0 || *index >= file.values.size())
+            if (!sized || *index < 0 || *index >= file.values.size() || seen[size_t(*index)])
                 return false;
             const std::optional<qint32> value = TParameterFile::ParseInteger(second);
             if (!value)
                 return false;
             file.values[*index] = *value;
+            seen[size_t(*index)] = true;
         }
     }
+    for (bool taken : seen)
+        if (!taken)
+            return false;
     result = std::move(file);
     return true;
 }
@@ -72,6 +83,10 @@ bool TMotorFile::Parse(QByteArrayView bytes, TMotorFile &result)
 bool TMotorFile::Load(const QString &fileName, TMotorFile &result)
 {
     result = TMotorFile();
+    // A FIFO would block the open for ever; a folder or a device is no
+    // motor file either.
+    if (!QFileInfo(fileName).isFile())
+        return false;
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes)
         return false;

@@ -858,6 +858,16 @@ These parameters are not in the file and cannot be saved.</translation>
 <context>
     <name>TDMVerify</name>
     <message>
+        <source>このサーボアンプの型式はアンプ定義ファイルにありません。<byte value="xd"/>
+照合できません。</source>
+        <translation>This servo amplifier&apos;s model is not in the amplifier definition file.<byte value="xd"/>
+Cannot verify.</translation>
+    </message>
+    <message>
+        <source>ファイルにないため照合していないパラメータが %1 個あります。</source>
+        <translation>%1 parameters are not in the file and were not compared.</translation>
+    </message>
+    <message>
         <source>読み出し中</source>
         <translation type="vanished">Reading</translation>
     </message>

@@ -83,8 +83,9 @@ bool ParseValue(const QString &s, int64_t &v)
 
 // The options every command that opens a session shares.
 template <typename TOpts>
-void TakeLineOptions(TCliRun &run, const TOpts &o)
+void TakeLineOptions(TCliRun &run, const TOpts &o, bool japanese)
 {
+    run.japanese = japanese;
     run.yes = o.yes;
     run.stats = o.stats;
     run.db = o.db;
@@ -135,12 +136,16 @@ QString TCli::HelpText()
         "                                to end it\n"
         "  read AXIS ADDRESS [COUNT]     print COUNT bytes (default 8) from ADDRESS in\n"
         "                                address order as hex pairs\n"
-        "  write AXIS ADDRESS VALUE --length 1|2|4 [--work]\n"
+        "  write AXIS ADDRESS VALUE --length 1|2|4 [--work] [--yes]\n"
         "                                write VALUE (decimal or 0x-hex) with O, P or Q;\n"
         "                                --work writes into the working area with Y or Z\n"
-        "                                (lengths 2 and 4)\n"
-        "  command AXIS CODE             send an operation command (W01, W31, L00, ...);\n"
-        "                                prints a W value in decimal, an L answer as \"S N\"\n"
+        "                                (lengths 2 and 4); 2 and 4 bytes at even addresses,\n"
+        "                                not past FFFFF; axis 0 (every amplifier) needs --yes\n"
+        "  command AXIS CODE [--yes]     send an operation command (W01, W31, L00, ...);\n"
+        "                                prints a W value in decimal, an L answer as \"S N\";\n"
+        "                                the codes that turn the servo on or start a run\n"
+        "                                (W83-W85, W93-W97, WA3, WA4, WB3, WB4, WD3, WD4,\n"
+        "                                W62) move the motor and need --yes\n"
         "  save AXIS FILE.ap0            read the axis's whole parameter area into a new\n"
         "                                parameter file\n"
         "  load FILE.ap0 AXIS [--kinds general,system,motor] [--yes]\n"
@@ -152,6 +157,11 @@ QString TCli::HelpText()
         "\n"
         "AXIS is one hex digit 0 to F (0 sends the address byte 0x90); ADDRESS is hex,\n"
         "at most FFFFF (a 0x prefix is allowed).\n"
+        "\n"
+        "What moves the motor: tune, analyse, and command with a code that turns the\n"
+        "servo on or starts a run; none of them sends anything of the run without --yes.\n"
+        "Outputs (-o, --csv, --bode, save) must be regular files or new names in a\n"
+        "folder that can be written; they are checked before anything is sent.\n"
         "\n"
         "Options:\n"
         "  --device PATH   serial device to open (for example /dev/ttyUSB0, a simulator link)\n"
@@ -166,18 +176,23 @@ QString TCli::HelpText()
         "  --kinds LIST    parameter kinds of load: general, system, motor (comma-separated)\n"
         "  --yes           answer the questions of load (and of the commands that move\n"
         "                  a motor or write) with yes\n"
+        "  --lang ja|en    language of reports and of the database's names; default\n"
+        "                  the settings' Language (the messages are English)\n"
         "  --stats         print the line statistics (transactions, tries, NAKs,\n"
         "                  time-outs, check errors per axis) after the command\n"
         "  --help          this text\n"
         "  --version       the program's version\n"
         "\n"
         "Exit status: 0 success, 1 communication error, 2 NAK (the axis number is\n"
-        "duplicated), 3 time-out, 64 usage error, 65 the parameter file cannot be read,\n"
-        "67 the transfer was refused or not confirmed, 69 the port cannot be opened,\n"
-        "73 the file cannot be written, 75 identify found a test run left behind on the\n"
-        "axis, 78 the definition database cannot be opened,\n"
+        "duplicated), 3 time-out (also when the cable is not connected), 64 usage\n"
+        "error, 65 an input file is missing, not a regular file or not well formed,\n"
+        "67 refused, not confirmed, stopped or nothing done, 69 the port cannot be\n"
+        "opened, 73 an output cannot be written, 75 identify found a test run left\n"
+        "behind on the axis, 78 the definition database cannot be opened,\n"
         "128 + N a run that moves the motor ended by signal N (SIGINT, SIGTERM, SIGHUP:\n"
-        "servo off and the end command first).\n"
+        "servo off and the end command first). verify: 1 differences, 4 communication\n"
+        "error, 5 no differences among the parameters compared but some were not\n"
+        "compared (the file holds fewer).\n"
         "Progress of save and load goes to the error output.\n");
     QString commands;
     for (const TCliCommand &c : CliCommands())
@@ -256,6 +271,13 @@ bool TCli::ParseOptions(const QStringList &args, TOptions &o, QString &problem)
                 problem = QStringLiteral("--db needs a file");
                 return false;
             }
+        } else if (a == QLatin1String("--lang")) {
+            if (!takeValue(o.lang))
+                return false;
+            if (o.lang != QLatin1String("ja") && o.lang != QLatin1String("en")) {
+                problem = QStringLiteral("--lang is ja or en, not \"%1\"").arg(o.lang);
+                return false;
+            }
         } else if (a == QLatin1String("--kinds")) {
             if (!takeValue(o.kinds))
                 return false;
@@ -326,6 +348,7 @@ bool TCli::ParseOptions(const QStringList &args, TOptions &o, QString &problem)
                 return false;
             }
             o.extra.insert(name, v);
+            o.spelled.insert(name, a);
         }
     }
     if (!o.device.isEmpty() && o.portGiven) {
@@ -384,7 +407,7 @@ int TCli::Run(const QStringList &args)
         if (c.name == command)
             return RunCommand(c, o);
     if (!o.extra.isEmpty())
-        return Usage(QStringLiteral("--%1 does not belong to %2").arg(o.extra.keys().first(), command));
+        return Usage(QStringLiteral("%1 does not belong to %2").arg(o.spelled.value(o.extra.keys().first()), command));
     int axis = 0;
     uint32_t address = 0;
     int count = 8;
@@ -396,8 +419,10 @@ int TCli::Run(const QStringList &args)
     if (command != QLatin1String("write") && (o.length || o.work))
         return Usage(QStringLiteral("--length and --work belong to write"));
     const bool save = command == QLatin1String("save"), load = command == QLatin1String("load");
-    if (!load && (o.kindsGiven || o.yes))
-        return Usage(QStringLiteral("--kinds and --yes belong to load"));
+    if (!load && o.kindsGiven)
+        return Usage(QStringLiteral("--kinds belongs to load"));
+    if (o.yes && !load && command != QLatin1String("write") && command != QLatin1String("command"))
+        return Usage(QStringLiteral("--yes does not belong to %1").arg(command));
     if (!save && !load && command != QLatin1String("identify") && !o.db.isEmpty())
         return Usage(QStringLiteral("--db belongs to save, load and identify"));
     if (save || load) {
@@ -411,22 +436,19 @@ int TCli::Run(const QStringList &args)
             return Usage(QStringLiteral("the parameter file \"%1\" needs the extension .ap0").arg(file));
         const int kinds = o.kindsGiven ? ParseKinds(o.kinds) : int(TDMLoadSave::kdGeneral);
         if (load) {
-            const QFileInfo info(file);
-            if (!info.exists() && !info.isSymLink()) {
-                m_err << "tuvanta-cli: " << file << ": no such file\n";
-                m_err.flush();
-                return ExitBadFile;
-            }
             // A FIFO, a folder or a device (also behind a link) is no
             // parameter file; a FIFO would block the read for ever.
-            if (!info.isFile()) {
-                m_err << "tuvanta-cli: " << file << ": not a regular file\n";
+            QString problem;
+            if (!CliFiles::CanRead(file, problem)) {
+                m_err << "tuvanta-cli: " << file << ": " << problem << "\n";
                 m_err.flush();
                 return ExitBadFile;
             }
+            if (!CliFiles::ParameterFileReadable(m_err, file))
+                return ExitBadFile;
         } else {
             QString problem;
-            if (!CanWrite(file, problem)) {
+            if (!CliFiles::CanWrite(file, problem)) {
                 m_err << "tuvanta-cli: cannot write " << file << ": " << problem << "\n";
                 m_err.flush();
                 return ExitCannotWrite;
@@ -479,6 +501,16 @@ int TCli::Run(const QStringList &args)
         const int64_t hi = (int64_t(1) << bits) - 1;
         if (value < lo || value > hi)
             return Usage(QStringLiteral("value %1 does not fit %2 byte(s)").arg(p[2]).arg(o.length));
+        if (uint64_t(address) + uint64_t(o.length) - 1 > MaxAddress)
+            return Usage(QStringLiteral("the write runs past address FFFFF"));
+        if (o.length > 1 && address % 2 != 0)
+            return Usage(QStringLiteral("a write of %1 bytes needs an even address").arg(o.length));
+        // Axis 0 reaches every amplifier on the line.
+        if (axis == 0 && !o.yes) {
+            m_err << "tuvanta-cli: axis 0 writes into every amplifier on the line -> no (give --yes to go on)\n";
+            m_err.flush();
+            return ExitRefused;
+        }
     }
     if (command == QLatin1String("command")) {
         const QString c = p[1].toUpper();
@@ -488,6 +520,12 @@ int TCli::Run(const QStringList &args)
             || !isxdigit(c[2].toLatin1()))
             return Usage(QStringLiteral("bad operation code \"%1\" (W or L and two hex digits)").arg(p[1]));
         letter = c[0].toLatin1();
+        if (MovesMotor(letter, code) && !o.yes) {
+            m_err << "tuvanta-cli: " << c << " turns the servo on or starts a run and moves the motor"
+                  << " -> no (give --yes to go on)\n";
+            m_err.flush();
+            return ExitRefused;
+        }
     }
 
     if (command == QLatin1String("identify") && axis >= 1) {
@@ -516,15 +554,27 @@ int TCli::Run(const QStringList &args)
     return status;
 }
 
-int TCli::Fail(int result, int axis)
+int TCli::Fail(TTranAmp &amp, int result, int axis)
 {
-    const QString where = QStringLiteral(" (axis #%1)").arg(QString::number(axis, 16).toUpper());
-    switch (result) {
-    case trNak: m_err << "tuvanta-cli: NAK: the axis number is duplicated" << where << "\n"; break;
-    case trTimeout: m_err << "tuvanta-cli: communication time-out" << where << "\n"; break;
-    default: m_err << "tuvanta-cli: communication error" << where << "\n"; break;
-    }
+    m_err << "tuvanta-cli: " << CommFailureText(result, amp.PortOpen() && amp.CtsOn(), axis) << "\n";
     return result;
+}
+
+bool TCli::MovesMotor(char letter, uint8_t code)
+{
+    if (letter != 'W')
+        return false;
+    switch (code) {
+    case 0x83: case 0x84: case 0x85:                               // velocity JOG
+    case 0x93: case 0x94: case 0x95: case 0x96: case 0x97:         // pulse-feed JOG
+    case 0xA3: case 0xA4:                                          // notch-filter tuning
+    case 0xB3: case 0xB4:                                          // system analysis
+    case 0xD3: case 0xD4:                                          // frequency tuning
+    case 0x62:                                                     // fixed excitation start
+        return true;
+    default:
+        return false;
+    }
 }
 
 int TCli::Identify(TTranAmp &amp, int axis)
@@ -532,7 +582,7 @@ int TCli::Identify(TTranAmp &amp, int axis)
     int32_t code = 0;
     const TTranResult r = amp.CmdH0(axis, code);
     if (r != trOk)
-        return Fail(r, axis);
+        return Fail(amp, r, axis);
     m_out << QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper() << "\n";
     return ExitOk;
 }
@@ -563,7 +613,7 @@ int TCli::IdentifyWithState(const TOptions &o, int axis)
     TDMLeftRun left(*s->ctx);
     TDMLeftRun::TState state;
     if (!left.Read(axis, state))
-        return s->Failed();
+        return s->CommFailure();
     if (!state.Left())
         return ExitOk;
     static const char *const Kinds[] = {"velocity JOG", "pulse-feed JOG", "notch-filter tuning",
@@ -594,7 +644,7 @@ int TCli::Read(TTranAmp &amp, int axis, uint32_t address, int count)
             std::array<uint8_t, 8> bytes{};
             const TTranResult r = amp.CmdM(axis, at, bytes);
             if (r != trOk)
-                return Fail(r, axis);
+                return Fail(amp, r, axis);
             for (uint8_t b : bytes)
                 pairs << Hex2(b);
             at += 8;
@@ -603,7 +653,7 @@ int TCli::Read(TTranAmp &amp, int axis, uint32_t address, int count)
             std::array<uint8_t, 4> bytes{};
             const TTranResult r = amp.CmdR(axis, at, bytes);
             if (r != trOk)
-                return Fail(r, axis);
+                return Fail(amp, r, axis);
             const int take = std::min(left, 4);
             for (int i = 0; i < take; ++i)
                 pairs << Hex2(bytes[size_t(i)]);
@@ -626,7 +676,7 @@ int TCli::Write(TTranAmp &amp, int axis, uint32_t address, int64_t value, int le
         r = work ? amp.CmdY(axis, address, b1, b0) : amp.CmdP(axis, address, b1, b0);
     else
         r = work ? amp.CmdZ(axis, address, b3, b2, b1, b0) : amp.CmdQ(axis, address, b3, b2, b1, b0);
-    return r == trOk ? ExitOk : Fail(r, axis);
+    return r == trOk ? ExitOk : Fail(amp, r, axis);
 }
 
 int TCli::Command(TTranAmp &amp, int axis, char letter, uint8_t code)
@@ -635,14 +685,14 @@ int TCli::Command(TTranAmp &amp, int axis, char letter, uint8_t code)
         uint32_t value = 0;
         const TTranResult r = amp.CmdW(axis, code, value);
         if (r != trOk)
-            return Fail(r, axis);
+            return Fail(amp, r, axis);
         m_out << value << "\n";
     } else {
         uint8_t s = 0;
         uint32_t n = 0;
         const TTranResult r = amp.CmdL(axis, code, s, n);
         if (r != trOk)
-            return Fail(r, axis);
+            return Fail(amp, r, axis);
         m_out << int(s) << " " << n << "\n";
     }
     return ExitOk;
@@ -654,14 +704,18 @@ int TCli::RunCommand(const TCliCommand &command, const TOptions &o)
         const bool mine = std::any_of(command.options.begin(), command.options.end(),
                                       [&](const TCliOption &opt) { return opt.name == it.key(); });
         if (!mine)
-            return Usage(QStringLiteral("--%1 does not belong to %2").arg(it.key(), command.name));
+            return Usage(QStringLiteral("%1 does not belong to %2").arg(o.spelled.value(it.key()), command.name));
     }
     if (o.yes && !command.takesYes)
         return Usage(QStringLiteral("--yes does not belong to %1").arg(command.name));
-    if (o.length || o.work || o.kindsGiven)
-        return Usage(QStringLiteral("--length, --work and --kinds do not belong to %1").arg(command.name));
+    if (o.length)
+        return Usage(QStringLiteral("--length does not belong to %1").arg(command.name));
+    if (o.work)
+        return Usage(QStringLiteral("--work does not belong to %1").arg(command.name));
+    if (o.kindsGiven)
+        return Usage(QStringLiteral("--kinds does not belong to %1").arg(command.name));
     TCliRun run(m_out, m_err);
-    TakeLineOptions(run, o);
+    TakeLineOptions(run, o, Japanese(o));
     run.args = o.positional.mid(1);
     run.values = o.extra;
     const int status = command.run(run);
@@ -691,26 +745,39 @@ QString TCli::DatabasePath(const QString &db)
 {
     if (!db.isEmpty())
         return QFileInfo(db).absoluteFilePath();
-    // Tuvanta's own settings file, wherever Tuvanta keeps it, then the
-    // defaults an installed copy carries beside the program.
-    const TSettingsLocation where = TSettingsLocation::ForProgram(QStringLiteral("Tuvanta.ini"));
-    QString name;
-    for (const QString &file : {where.file, where.defaults}) {
-        TIniDocument ini;
-        if (!file.isEmpty() && ini.Load(file))
-            name = ini.Value(QStringLiteral("Database"), QStringLiteral("Name"));
-        if (!name.isEmpty())
-            break;
-    }
+    QString name = SettingsValue(QStringLiteral("Database"), QStringLiteral("Name"));
     if (name.isEmpty())
         name = QStringLiteral("Sample.ad0");
     return TDMInterface::BasePath(ProgramDir(), name);
 }
 
+QString TCli::SettingsValue(const QString &section, const QString &key)
+{
+    // Tuvanta's own settings file, wherever Tuvanta keeps it, then the
+    // defaults an installed copy carries beside the program.
+    const TSettingsLocation where = TSettingsLocation::ForProgram(QStringLiteral("Tuvanta.ini"));
+    for (const QString &file : {where.file, where.defaults}) {
+        TIniDocument ini;
+        if (!file.isEmpty() && ini.Load(file)) {
+            const QString value = ini.Value(section, key);
+            if (!value.isEmpty())
+                return value;
+        }
+    }
+    return QString();
+}
+
+bool TCli::Japanese(const TOptions &o)
+{
+    if (!o.lang.isEmpty())
+        return o.lang == QLatin1String("ja");
+    return SettingsValue(QStringLiteral("Generic"), QStringLiteral("Language")).compare(QLatin1String("Japanese"), Qt::CaseInsensitive) == 0;
+}
+
 int TCli::Transfer(const TOptions &o, bool save, int axis, const QString &file, int kinds)
 {
     TCliRun run(m_out, m_err);
-    TakeLineOptions(run, o);
+    TakeLineOptions(run, o, Japanese(o));
     int status = ExitOk;
     const std::unique_ptr<TCliSession> s = run.Open(axis, status);
     if (!s)
@@ -729,24 +796,8 @@ int TCli::Transfer(const TOptions &o, bool save, int axis, const QString &file, 
     TDMLoadSave dm(*s->intf, *s->dmMain, *s->env, *s->tran);
     dm.SetProgress(&s->progress);
     dm.OpenTables();
-    const QString where = QStringLiteral(" (axis #%1)").arg(QString::number(axis, 16).toUpper());
-    auto say = [&](const QString &line) {
-        s->progress.BreakLine();
-        m_err << "tuvanta-cli: " << line << "\n";
-        m_err.flush();
-    };
-    auto commFailure = [&]() {
-        const int result = s->Failed();
-        if (!s->amp.CtsOn())
-            say(QStringLiteral("the communication cable is not connected") + where);
-        else if (result == trTimeout)
-            say(QStringLiteral("communication time-out") + where);
-        else if (result == trNak)
-            say(QStringLiteral("NAK: the axis number is duplicated") + where);
-        else
-            say(QStringLiteral("communication error") + where);
-        return result;
-    };
+    auto say = [&](const QString &line) { s->Say(line); };
+    auto commFailure = [&]() { return s->CommFailure(); };
 
     if (save) {
         QString model;
@@ -781,25 +832,13 @@ int TCli::Transfer(const TOptions &o, bool save, int axis, const QString &file, 
     case TDMLoadSave::TOutcome::WriteFailed: return commFailure();
     case TDMLoadSave::TOutcome::Done: break;
     }
-    if (!ok)
+    if (!ok || s->ExchangeFailed())
         return commFailure();
     m_out << "loaded " << file << ": " << dm.LastWritten() << " written, " << dm.LastSkipped() << " skipped\n";
+    if (dm.LastWritten() == 0) {
+        // A file that writes nothing (no words, or none in range) is no load.
+        say(QStringLiteral("nothing of %1 was written to axis #%2").arg(file, QString::number(axis, 16).toUpper()));
+        return ExitRefused;
+    }
     return ExitOk;
-}
-
-bool TCli::CanWrite(const QString &file, QString &problem)
-{
-    const QFileInfo info(file);
-    if (info.exists() && !info.isFile()) {
-        problem = QStringLiteral("not a regular file");
-        return false;
-    }
-    // A probe in the target's folder: the file is written there through a
-    // temporary file and a rename, so that folder must take a new file.
-    QTemporaryFile probe(info.absoluteDir().filePath(QStringLiteral(".tuvanta-cli-XXXXXX")));
-    if (!probe.open()) {
-        problem = probe.errorString();
-        return false;
-    }
-    return true;
 }

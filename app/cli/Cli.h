@@ -42,6 +42,12 @@ public:
     // The definition database of a run: --db when given, else [Database]
     // Name of Tuvanta.ini beside the program, else Sample.ad0 there.
     static QString DatabasePath(const QString &db);
+    // A value of Tuvanta's settings file (or of the defaults an installed
+    // copy carries beside the program); empty when neither has it.
+    static QString SettingsValue(const QString &section, const QString &key);
+    // The operation commands that turn the servo on or start a run, which
+    // `command` sends only with --yes.
+    static bool MovesMotor(char letter, uint8_t code);
     // What the engine counted per axis (--stats), on the error output.
     static void PrintStats(QTextStream &err, const TTranAmp &amp);
     // "tuvanta-cli: cannot open DEVICE: ..." with the reason in plain words
@@ -63,14 +69,17 @@ private:
         bool kindsGiven = false;
         bool yes = false;
         bool stats = false;
+        QString lang; // "ja", "en" or empty (the settings' language)
         QStringList positional;
-        // Options of the commands in CliCommands(), by name.
+        // Options of the commands in CliCommands(), by name, and how each
+        // was written ("-o", "--csv").
         QHash<QString, QString> extra;
+        QHash<QString, QString> spelled;
     };
 
     int Usage(const QString &problem);
     bool ParseOptions(const QStringList &args, TOptions &o, QString &problem);
-    int Fail(int result, int axis);
+    int Fail(TTranAmp &amp, int result, int axis);
     int Identify(TTranAmp &amp, int axis);
     // identify with the definition database: the code, then the axis's
     // test-run state; -1 when the database cannot be opened (the caller
@@ -83,8 +92,8 @@ private:
     // does not know), then the transfer module.
     int Transfer(const TOptions &o, bool save, int axis, const QString &file, int kinds);
     bool OpenLine(TTranAmp &amp, const TOptions &o);
-    // Whether a new file can be put at this name; the reason when not.
-    static bool CanWrite(const QString &file, QString &problem);
+    // The language of the drawn outputs: --lang, else the settings'.
+    static bool Japanese(const TOptions &o);
     QString DatabasePath(const TOptions &o) const { return DatabasePath(o.db); }
     int RunCommand(const struct TCliCommand &command, const TOptions &o);
 

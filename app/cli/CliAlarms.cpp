@@ -56,8 +56,8 @@ int Alarms(TCliRun &run)
         return status;
     TDMAlarm dm(*session->ctx);
     dm.OpenTables();
-    if (!dm.ReadAmp(axis))
-        return session->Failed();
+    if (!dm.ReadAmp(axis) || session->ExchangeFailed())
+        return session->CommFailure();
 
     if (run.Has(QStringLiteral("json"))) {
         QJsonArray history;
@@ -107,15 +107,18 @@ int AlarmReset(TCliRun &run)
     dm.OpenTables();
     QString model;
     if (!dm.ReadModelName(axis, model) && !session->env->AxisInUse(axis))
-        return session->Failed();
+        return session->CommFailure();
     switch (dm.Execute(TDMAdjust::atAlarmReset, axis, model)) {
     case TDMAdjust::TOutcome::Succeeded:
         run.out << "alarm reset done\n";
         return TCli::ExitOk;
     case TDMAdjust::TOutcome::CommFailure:
-        return session->Failed();
+        return session->CommFailure();
     default:
-        // Declined, refused by the amplifier, or failed there.
+        // Declined, refused by the amplifier, or failed there (the module
+        // has said which).
+        if (session->ExchangeFailed())
+            return session->CommFailure();
         return TCli::ExitRefused;
     }
 }

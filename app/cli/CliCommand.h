@@ -31,6 +31,12 @@ struct TMachineResult;
 using TCliBodeWriter = std::function<bool(const TMachineResult &, const QString &path, QString *error)>;
 void SetCliBodeWriter(TCliBodeWriter writer);
 
+class TTrace;
+// Draws a trace as the trace window does, into a PNG file; set by the
+// program like the report writer.
+using TCliTracePngWriter = std::function<bool(const TTrace &, double samplingMs, const QString &path, QString *error)>;
+void SetCliTracePngWriter(TCliTracePngWriter writer);
+
 // A command of tuvanta-cli that works through a data module (monitor,
 // alarms, trace, ...). Each lives in its own file and is listed once in
 // CliCommands.cpp; the command line, help text and exit codes stay in TCli.
@@ -62,6 +68,9 @@ public:
     QString device; // --device, empty: the port rule
     int port = 1;
     int baud = 9600;
+    // The language of what the command draws and of the database's names
+    // (--lang, else the settings' Language); the lines it prints are English.
+    bool japanese = false;
     QTextStream &out;
     QTextStream &err;
 
@@ -73,6 +82,11 @@ public:
 
     // A usage error: one line on the error output, exit status 64.
     int Usage(const QString &problem);
+    // Checks of the files a command names (CliFiles), said on the error
+    // output: false for an output that cannot be written (status 73) or an
+    // input that is not a regular file (status 65).
+    bool CheckOutput(const QString &file);
+    bool CheckInput(const QString &file);
     // One hex digit 1 to F; false: the caller reports a usage error.
     static bool ParseAxis(const QString &text, int &axis);
 

@@ -34,14 +34,17 @@ int RunMonitor(TCliRun &run)
         run.err << "tuvanta-cli: the monitor tables could not be loaded\n";
         return TCli::ExitNoDatabase;
     }
-    if (!dm.ReadDecimals(axis))
-        return session->Failed();
+    if (!dm.ReadDecimals(axis) || session->ExchangeFailed())
+        return session->CommFailure();
 
     QElapsedTimer clock;
     for (int refresh = 1; refresh <= count; ++refresh) {
         clock.start();
-        if (!dm.ReadValues(axis, refresh == 1))
-            return session->Failed();
+        if (!dm.ReadValues(axis, refresh == 1) || session->ExchangeFailed()) {
+            // A block cut off by the failure ends with a line of its own.
+            run.out.flush();
+            return session->CommFailure(refresh > 1 ? QStringLiteral("after %1 refreshes").arg(refresh - 1) : QString());
+        }
         if (json) {
             QJsonArray rows;
             for (int r = 0; r < dm.RowCount(); ++r)

@@ -19,9 +19,12 @@ int RunMotor(TCliRun &run)
     if (!TCliRun::ParseAxis(run.args[0], axis))
         return run.Usage(QStringLiteral("the axis is one hex digit 1 to F"));
     const QString file = run.args[1];
+    if (!run.CheckInput(file))
+        return TCli::ExitBadFile;
+    const QString corrupt = QCoreApplication::translate("TDMMotorParameter", "モータパラメータファイルが壊れています。");
     TMotorFile motor;
     if (!TMotorFile::Load(file, motor)) {
-        run.err << "tuvanta-cli: " << file << ": not a readable motor file\n";
+        run.err << "tuvanta-cli: " << file << ": " << corrupt << "\n";
         return TCli::ExitBadFile;
     }
     int status = 0;
@@ -32,21 +35,36 @@ int RunMotor(TCliRun &run)
     TDMMotorParameter dm(*s->intf, *s->dmMain, *s->env, *s->tran);
     dm.SetProgress(&s->progress);
     dm.OpenTables();
-    if (!dm.ReadFromAmplifier(axis))
-        return s->Failed();
+    // A failed read anywhere (also of the decimal-point settings, which the
+    // module goes on after) stops here: nothing is written.
+    if (!dm.ReadFromAmplifier(axis) || s->ExchangeFailed())
+        return s->CommFailure();
     if (!dm.HasSystemRow()) {
-        run.err << "tuvanta-cli: the definition database has no system items for this model\n";
+        s->Say(QStringLiteral("the definition database has no system items for this model"));
         return TCli::ExitRefused;
     }
-    // The module reports a file of another kind through the messenger.
-    if (!dm.LoadMotorFile(file))
-        return TCli::ExitRefused;
+    s->messenger.hold = true;
+    const bool taken = dm.LoadMotorFile(file);
+    s->messenger.hold = false;
+    if (!taken) {
+        if (dm.LastMotorLoad() == TDMMotorParameter::TMotorLoad::OtherKind) {
+            s->Say(QStringLiteral("%1: %2 (it holds %3 values, the model has %4 motor parameters)")
+                       .arg(file,
+                            QCoreApplication::translate("TDMMotorParameter",
+                                                        "選択されたモータパラメータファイルは種類が異なります。"))
+                       .arg(motor.values.size())
+                       .arg(dm.MotorParameterCount()));
+            return TCli::ExitRefused;
+        }
+        s->Say(QStringLiteral("%1: %2 (a value does not fit its parameter)").arg(file, corrupt));
+        return TCli::ExitBadFile;
+    }
     if (!s->messenger.AskOkCancel(
             QCoreApplication::translate("TFMParameterWindow", "パラメータをサーボアンプに書き込みます。\r\nよろしいですか?")))
         return TCli::ExitRefused;
     const int count = dm.MotorParameterCount();
-    if (!dm.WriteToAmplifier(axis))
-        return s->Failed();
+    if (!dm.WriteToAmplifier(axis) || s->ExchangeFailed())
+        return s->CommFailure();
     run.out << "wrote " << count << " motor parameters of " << (motor.motorType.isEmpty() ? QFileInfo(file).fileName() : motor.motorType)
             << " to axis " << QString::number(axis, 16).toUpper() << "\n";
     return TCli::ExitOk;

@@ -4,6 +4,7 @@
 #include "app/cli/Cli.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSession.h"
+#include "app/cli/CliSupport.h"
 #include "params/DMUserParameter.h"
 
 #include <QFileInfo>
@@ -30,10 +31,18 @@ int RunReport(TCliRun &run)
     int axis = 0;
     const bool fromAxis = TCliRun::ParseAxis(run.args[0], axis);
     const QString file = fromAxis ? QString() : run.args[0];
-    if (!fromAxis && !QFileInfo(file).isFile()) {
-        run.err << "tuvanta-cli: " << file << ": neither an axis (1 to F) nor a parameter file\n";
-        return TCli::ExitBadFile;
+    if (!fromAxis) {
+        QString problem;
+        if (!CliFiles::CanRead(file, problem)) {
+            run.err << "tuvanta-cli: " << file << ": neither an axis (1 to F) nor a parameter file (" << problem
+                    << ")\n";
+            return TCli::ExitBadFile;
+        }
+        if (!CliFiles::ParameterFileReadable(run.err, file))
+            return TCli::ExitBadFile;
     }
+    if (!run.CheckOutput(output))
+        return TCli::ExitCannotWrite;
     int level = dlAdvanced;
     if (run.Has(QStringLiteral("level"))) {
         bool ok = false;
@@ -52,19 +61,23 @@ int RunReport(TCliRun &run)
     dm.OpenTables();
     const int source = fromAxis ? axis : 0;
     if (fromAxis) {
-        if (!dm.ReadModelTexts(axis) || !dm.ReadFromAmplifier(axis))
-            return s->Failed();
+        if (!dm.ReadModelTexts(axis) || !dm.ReadFromAmplifier(axis) || s->ExchangeFailed())
+            return s->CommFailure();
     } else if (!dm.LoadFromFile(file)) {
         return TCli::ExitBadFile;
     }
     TParameterReport report;
+    // One language on the page: the fixed texts follow the database's names.
+    const CliLanguage::TJapaneseScope language(run.japanese);
     if (!dm.PrepareReport(source, file, report))
-        return fromAxis ? s->Failed() : TCli::ExitBadFile;
+        return fromAxis ? s->CommFailure() : TCli::ExitBadFile;
     if (report.empty) {
         run.err << "tuvanta-cli: the definition database has nothing to print for this model\n";
         return TCli::ExitRefused;
     }
     QString error;
+    if (!run.CheckOutput(output))
+        return TCli::ExitCannotWrite;
     if (!Writer()(report, output, &error)) {
         run.err << "tuvanta-cli: " << output << ": " << error << "\n";
         return TCli::ExitCannotWrite;
@@ -86,7 +99,8 @@ TCliCommand CliReportCommand()
     return {QStringLiteral("report"),
             QStringLiteral("  report AXIS|FILE.ap0 -o LIST.pdf [--level N]\n"
                            "                                 the parameter list as PDF (display level N\n"
-                           "                                 0 basic .. 3 service, default 2)\n"),
+                           "                                 0 basic .. 3 service, default 2), in the language\n"
+                           "                                 of --lang or the settings\n"),
             {{QStringLiteral("o"), true}, {QStringLiteral("level"), true}},
             false,
             RunReport};

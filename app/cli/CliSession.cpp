@@ -3,10 +3,16 @@
 #include "app/cli/Cli.h"
 #include "app/cli/CliCommand.h"
 
+#include <QFile>
+
 #include <cstring>
 
 TCliSession::TCliSession(QTextStream &err, bool yes, bool stats) : messenger(err, yes), progress(err), err(err), stats(stats)
 {
+    messenger.progress = &progress;
+    for (int a = 0; a <= 15; ++a)
+        for (TTranResult r : {trCommError, trNak, trTimeout})
+            messenger.quiet.insert(TDMTran::FailureText(r, a));
 }
 
 TCliSession::~TCliSession()
@@ -24,11 +30,65 @@ int TCliSession::Failed() const
     return amp.lastFailure != trOk ? int(amp.lastFailure) : int(trCommError);
 }
 
+bool TCliSession::ExchangeFailed() const
+{
+    return amp.lastFailure != trOk || (axis > 0 && env && !env->AxisInUse(axis));
+}
+
+void TCliSession::Say(const QString &line)
+{
+    progress.BreakLine();
+    err << "tuvanta-cli: " << line << "\n";
+    err.flush();
+}
+
+QString CommFailureText(int result, bool cable, int axis)
+{
+    const QString where = QStringLiteral(" (axis #%1)").arg(QString::number(axis, 16).toUpper());
+    if (!cable)
+        return QStringLiteral("the communication cable is not connected") + where;
+    switch (result) {
+    case trNak: return QStringLiteral("NAK: the axis number is duplicated") + where;
+    case trTimeout: return QStringLiteral("communication time-out") + where;
+    default: return QStringLiteral("communication error") + where;
+    }
+}
+
+int TCliSession::CommFailure(const QString &addendum)
+{
+    const bool cable = amp.PortOpen() && amp.CtsOn();
+    QString line = CommFailureText(Failed(), cable, axis);
+    if (!addendum.isEmpty())
+        line += QStringLiteral("; ") + addendum;
+    Say(line);
+    return Failed();
+}
+
 int TCliRun::Usage(const QString &problem)
 {
     err << "tuvanta-cli: " << problem << " (see --help)\n";
     err.flush();
     return TCli::ExitUsage;
+}
+
+bool TCliRun::CheckOutput(const QString &file)
+{
+    QString problem;
+    if (CliFiles::CanWrite(file, problem))
+        return true;
+    err << "tuvanta-cli: cannot write " << file << ": " << problem << "\n";
+    err.flush();
+    return false;
+}
+
+bool TCliRun::CheckInput(const QString &file)
+{
+    QString problem;
+    if (CliFiles::CanRead(file, problem))
+        return true;
+    err << "tuvanta-cli: " << file << ": " << problem << "\n";
+    err.flush();
+    return false;
 }
 
 bool TCliRun::ParseAxis(const QString &text, int &axis)
@@ -63,13 +123,7 @@ std::unique_ptr<TCliSession> TCliRun::Open(int axis, int &status, bool requireKn
     int32_t code = 0;
     const TTranResult identified = s->amp.CmdH0(axis, code);
     if (identified != trOk) {
-        const QString where = QStringLiteral(" (axis #%1)").arg(QString::number(axis, 16).toUpper());
-        switch (identified) {
-        case trNak: err << "tuvanta-cli: NAK: the axis number is duplicated" << where << "\n"; break;
-        case trTimeout: err << "tuvanta-cli: communication time-out" << where << "\n"; break;
-        default: err << "tuvanta-cli: communication error" << where << "\n"; break;
-        }
-        err.flush();
+        s->CommFailure();
         status = int(identified);
         return nullptr;
     }
@@ -100,8 +154,17 @@ bool TCliRun::OpenDefinitions(TCliSession &s, int &status)
 
 void TCliRun::MakeModules(TCliSession &s)
 {
+    // The settings module installs Qt's Japanese texts when it finds no
+    // language file beside its settings; the command line speaks English
+    // (file errors among it), so it finds an empty one there.
+    QFile empty(s.settingsDir.filePath(QStringLiteral("tuvanta-cli.ENU")));
+    static const char QmMagic[] = {'\x3C', '\xB8', '\x64', '\x18', '\xCA', '\xEF', '\x9C', '\x95',
+                                   '\xCD', '\x21', '\x1C', '\xBF', '\x60', '\xA1', '\xBD', '\xDD'};
+    if (empty.open(QIODevice::WriteOnly))
+        empty.write(QmMagic, sizeof QmMagic);
+    empty.close();
     s.env = std::make_unique<TDMEnvironment>(s.settingsDir.filePath(QStringLiteral("tuvanta-cli.ini")));
-    s.env->Japanese = false;
+    s.env->Japanese = japanese;
     s.dmMain = std::make_unique<TDMMain>(*s.intf);
     s.dmMain->LoadMainTables();
     s.tran = std::make_unique<TDMTran>(*s.env, &s.amp);

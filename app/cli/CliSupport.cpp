@@ -1,6 +1,17 @@
 #include "app/cli/CliSupport.h"
 
+#include "ZnLibs/PathUtils.h"
+#include "app/DMEnvironment.h"
+#include "defdb/Buffer.h"
+#include "params/ParameterFile.h"
 #include "testrun/RunControl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTranslator>
 
 #include <atomic>
 
@@ -103,6 +114,8 @@ TCliMessenger::~TCliMessenger()
 
 TMsgAnswer TCliMessenger::Show(TMsgKind kind, const QString &text, TMsgButtons buttons, const QString &)
 {
+    if (kind != TMsgKind::Question && quiet.contains(text))
+        return TMsgAnswer::Ok;
     if (hold && kind != TMsgKind::Question) {
         held.append({kind, text});
         return TMsgAnswer::Ok;
@@ -248,4 +261,108 @@ void TCliProgress::Print()
     else
         err << " " << position << "/" << max;
     err.flush();
+}
+
+bool CliFiles::CanWrite(const QString &file, QString &problem)
+{
+    const QFileInfo info(file);
+    if (info.isSymLink() && !info.exists()) {
+        problem = QStringLiteral("a link to nothing");
+        return false;
+    }
+    if (info.exists() && !info.isFile()) {
+        problem = QStringLiteral("not a regular file");
+        return false;
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir()) {
+        problem = QStringLiteral("no folder %1").arg(info.absolutePath());
+        return false;
+    }
+    // A probe in the target's folder: the file is written there through a
+    // temporary file and a rename, so that folder must take a new file.
+    QTemporaryFile probe(QDir(info.absolutePath()).filePath(QStringLiteral(".tuvanta-cli-XXXXXX")));
+    if (!probe.open()) {
+        problem = probe.errorString();
+        return false;
+    }
+    if (info.exists() && !info.isWritable()) {
+        problem = QStringLiteral("the file is read-only");
+        return false;
+    }
+    return true;
+}
+
+bool CliFiles::CanRead(const QString &file, QString &problem)
+{
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        problem = QStringLiteral("no such file");
+        return false;
+    }
+    if (!info.isFile()) {
+        problem = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (!info.isReadable()) {
+        problem = QStringLiteral("not readable");
+        return false;
+    }
+    return true;
+}
+
+bool CliFiles::ParameterFileReadable(QTextStream &err, const QString &file)
+{
+    TBuffer image;
+    QString error;
+    switch (TParameterFile::Load(file, image, &error)) {
+    case TParameterFile::TLoad::OpenError:
+        err << "tuvanta-cli: " << file << ": " << error << "\n";
+        break;
+    case TParameterFile::TLoad::Corrupt:
+        err << "tuvanta-cli: " << file << ": not a valid parameter file (the amplifier file is broken)\n";
+        break;
+    case TParameterFile::TLoad::Ok:
+        // An empty file, or one without its AMP-CODE line, names no model:
+        // it is no parameter file rather than one of another amplifier.
+        if (image.ampCode >= 0)
+            return true;
+        err << "tuvanta-cli: " << file << ": not a parameter file (no AMP-CODE line)\n";
+        break;
+    }
+    err.flush();
+    return false;
+}
+
+namespace {
+QTranslator *g_english = nullptr;
+}
+
+bool CliLanguage::InstallEnglish()
+{
+    if (g_english)
+        return true;
+    for (const QString &name :
+         TDMEnvironment::LanguageFileCandidates(QDir(ProgramDir()).filePath(QStringLiteral("Tuvanta")), false)) {
+        auto *t = new QTranslator(QCoreApplication::instance());
+        if (QFileInfo(name).isFile() && t->load(name)) {
+            QCoreApplication::installTranslator(t);
+            g_english = t;
+            return true;
+        }
+        delete t;
+    }
+    return false;
+}
+
+CliLanguage::TJapaneseScope::TJapaneseScope(bool japanese)
+{
+    if (japanese && g_english)
+        removed = QCoreApplication::removeTranslator(g_english);
+}
+
+CliLanguage::TJapaneseScope::~TJapaneseScope()
+{
+    if (removed)
+        QCoreApplication::installTranslator(g_english);
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QTextStream>
 
 #include <csignal>
@@ -71,6 +72,9 @@ public:
     QList<QPair<TMsgKind, QString>> held;
     // English for the questions the windows ask in Japanese.
     QHash<QString, QString> english;
+    // Texts not printed: the transaction layer's failure warnings, which the
+    // command says in a line of its own (with the cable's state).
+    QSet<QString> quiet;
 
 private:
     QTextStream &err;
@@ -119,3 +123,36 @@ private:
     int cleared = 0; // interrupts counted when the request was last cleared
     struct sigaction previous {};
 };
+
+// Files a command names, checked before anything is sent: an output must be
+// a regular file or a new name in a folder that takes a new file (no device,
+// FIFO, folder or link to one, no dangling link); an input must be a regular
+// file (a FIFO would block the open for ever). False with the reason.
+namespace CliFiles {
+bool CanWrite(const QString &file, QString &problem);
+bool CanRead(const QString &file, QString &problem);
+// A parameter file that reads and has a model code; else one line on err
+// ("not a valid parameter file", "not a parameter file") and false.
+bool ParameterFileReadable(QTextStream &err, const QString &file);
+}
+
+// The language files beside the program: the English one is installed for
+// the command line's messages (its lines are English); Japanese output
+// (--lang ja, or Language=Japanese in the settings) takes it off while a
+// report is drawn.
+namespace CliLanguage {
+// Installs the English translation when one lies beside the program.
+bool InstallEnglish();
+// Takes the English translation off while it lives (for Japanese drawing).
+class TJapaneseScope
+{
+public:
+    explicit TJapaneseScope(bool japanese);
+    ~TJapaneseScope();
+    TJapaneseScope(const TJapaneseScope &) = delete;
+    TJapaneseScope &operator=(const TJapaneseScope &) = delete;
+
+private:
+    bool removed = false;
+};
+}

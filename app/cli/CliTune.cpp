@@ -46,7 +46,7 @@ int Tune(TCliRun &run)
     TDMJog jog(*session->ctx);
     jog.OpenTables();
     if (!jog.LocateRow(axis) || !jog.HasCommonArea()) {
-        run.err << TDMJog::NotUsableText(type) << "\n";
+        session->Say(TDMJog::NotUsableText(type));
         return TCli::ExitRefused;
     }
     if (settings.torque < jog.TcmdMin() || settings.torque > jog.TcmdMax())
@@ -68,10 +68,15 @@ int Tune(TCliRun &run)
     const QString name = type == TDMJog::tyNotchTuning ? QStringLiteral("notch-filter tuning")
                                                        : QStringLiteral("frequency tuning");
     if (!ok) {
-        run.err << error << "\n";
         // A lost line has its own exit status; the amplifier's refusals and
         // failed tunings are refusals.
-        const int status = session->env->AxisInUse(axis) ? TCli::ExitRefused : session->Failed();
+        int status = TCli::ExitRefused;
+        if (session->ExchangeFailed() && TCliStopGuard::Caught() == 0) {
+            // The run's end adds that the amplifier may still be in its mode.
+            status = session->CommFailure();
+        } else if (!error.isEmpty()) {
+            session->Say(error);
+        }
         return CliRunEnd(run.err, control, name, status);
     }
     run.out << tuning.ResultName(type) << ": " << result << " " << tuning.ResultUnit(type) << "\n";

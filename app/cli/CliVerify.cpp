@@ -1,9 +1,12 @@
 // tuvanta-cli verify FILE.ap0 AXIS [--json]: the differences between an
 // amplifier and a parameter file, through the verification's data module.
-// Exit 0 without differences and 1 with some, so a script can check a line.
+// Exit 0 without differences and 1 with some, so a script can check a line;
+// 5 when none were found among the parameters compared but the file (shorter
+// than its model's area) left some out.
 #include "app/cli/Cli.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSession.h"
+#include "app/cli/CliSupport.h"
 #include "params/DMVerify.h"
 
 #include <QFileInfo>
@@ -16,6 +19,12 @@ namespace {
 // A failed exchange: the engine's code, but a plain communication error
 // (1 elsewhere) would read as "differences found".
 constexpr int ExitVerifyCommError = 4;
+constexpr int ExitVerifyIncomplete = 5;
+
+int CommStatus(int status)
+{
+    return status == 1 ? ExitVerifyCommError : status;
+}
 
 int RunVerify(TCliRun &run)
 {
@@ -25,14 +34,12 @@ int RunVerify(TCliRun &run)
     int axis = 0;
     if (!TCliRun::ParseAxis(run.args[1], axis))
         return run.Usage(QStringLiteral("the axis is one hex digit 1 to F"));
-    if (!QFileInfo(file).isFile()) {
-        run.err << "tuvanta-cli: " << file << ": no such parameter file\n";
+    if (!run.CheckInput(file) || !CliFiles::ParameterFileReadable(run.err, file))
         return TCli::ExitBadFile;
-    }
     int status = 0;
     std::unique_ptr<TCliSession> s = run.Open(axis, status);
     if (!s)
-        return status;
+        return status >= 1 && status <= 3 ? CommStatus(status) : status;
 
     TDMVerify dm(*s->intf, *s->dmMain, *s->env, *s->tran);
     dm.SetProgress(&s->progress);
@@ -43,10 +50,8 @@ int RunVerify(TCliRun &run)
     case TDMVerify::TOutcome::Declined: return TCli::ExitRefused;
     default: break;
     }
-    if (!ok || !dm.Compared()) {
-        const int failed = s->Failed();
-        return failed == 1 ? ExitVerifyCommError : failed;
-    }
+    if (!ok || !dm.Compared() || s->ExchangeFailed())
+        return CommStatus(s->CommFailure());
 
     const int count = dm.DifferenceCount();
     auto address = [&](int i) { return QString::number(dm.AddressAt(i), 16).toUpper().rightJustified(5, u'0'); };
@@ -79,7 +84,13 @@ int RunVerify(TCliRun &run)
         run.err << count << (count == 1 ? " difference" : " differences") << " between axis "
                 << QString::number(axis, 16).toUpper() << " and " << QFileInfo(file).fileName() << "\n";
     }
-    return count == 0 ? TCli::ExitOk : 1;
+    const int left = dm.NotComparedCount();
+    if (left > 0)
+        run.err << "tuvanta-cli: " << left << (left == 1 ? " parameter" : " parameters")
+                << " of the model not in " << QFileInfo(file).fileName() << ", not compared\n";
+    if (count > 0)
+        return 1;
+    return left > 0 ? ExitVerifyIncomplete : TCli::ExitOk;
 }
 
 } // namespace
@@ -89,7 +100,9 @@ TCliCommand CliVerifyCommand()
     return {QStringLiteral("verify"),
             QStringLiteral("  verify FILE.ap0 AXIS [--json]  list where the axis differs from the file (address,\n"
                            "                                 name, amplifier value, file value); exit 0 when\n"
-                           "                                 none, 1 when some, 4 on a communication error\n"),
+                           "                                 none, 1 when some, 4 on a communication error\n"
+                           "                                 (2 NAK, 3 time-out), 5 when the file holds fewer\n"
+                           "                                 parameters than the model and the rest agree\n"),
             {{QStringLiteral("json"), false}},
             true,
             RunVerify};

@@ -1,7 +1,13 @@
 #include "app/cli/Cli.h"
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliSupport.h"
 #include "params/RPUserParameter.h"
 #include "sysanalysis/FMBodePlot.h"
+#include "trace/FMTracePlot.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,7 +40,7 @@ int main(int argc, char **argv)
     // needed; drawing a report needs the widgets' one, on any display.
     bool drawing = false;
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "report") == 0 || qstrcmp(argv[i], "--bode") == 0)
+        if (qstrcmp(argv[i], "report") == 0 || qstrcmp(argv[i], "--bode") == 0 || qstrcmp(argv[i], "--png") == 0)
             drawing = true;
     std::unique_ptr<QCoreApplication> app;
     if (drawing) {
@@ -48,9 +54,42 @@ int main(int argc, char **argv)
             return report.SavePdf(path, error);
         });
         SetCliBodeWriter(&TFMBodePlot::SavePng);
+        SetCliTracePngWriter([](const TTrace &trace, double samplingMs, const QString &path, QString *error) {
+            // The whole recording over the ten divisions, each analog
+            // channel scaled to its largest value.
+            TTracePlotData d;
+            d.trace = &trace;
+            d.blank = false;
+            d.samplingMs = samplingMs;
+            const int n = int(trace.Samples.size());
+            d.timeRangeMs = n > 1 && samplingMs > 0 ? samplingMs * (n - 1) / 10 : 10;
+            const QColor colors[8] = {Qt::red, Qt::blue, Qt::darkGreen, Qt::magenta,
+                                      Qt::darkRed, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta};
+            for (int c = 0; c < 8; ++c) {
+                d.styles[size_t(c)].color = colors[c];
+                d.shown[size_t(c)] = trace.InUse[size_t(c)];
+                if (c < 4)
+                    d.range[size_t(c)] = std::max<int64_t>(1, (trace.MaxAbs(c) + 4) / 5);
+            }
+            QImage image(TFMTracePlot::Width(d), TFMTracePlot::Height, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                TFMTracePlot::Paint(p, d);
+            }
+            QSaveFile file(path);
+            if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit())
+                return true;
+            if (error)
+                *error = file.errorString();
+            return false;
+        });
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // The command line speaks English: the modules' Japanese texts come
+    // through the English language file beside the program.
+    CliLanguage::InstallEnglish();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return TCli(out, err).Run(app->arguments().mid(1));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TCase
@@ -23,14 +25,23 @@ struct TCase
 TEST(MotorFile, ParsesWellFormedFilesAndRefusesBrokenOnes)
 {
     const QByteArray big = "MOT-CNT,10001\n";
+    QByteArray full = "MOT-CNT,10000\n";
+    for (int i = 0; i < 10000; ++i)
+        full += QByteArray::number(i) + (i == 9999 ? ",1\n" : ",0\n");
     const TCase cases[] = {
         {"plain", "MOT-TYP,TVM-0400A\r\nMOT-CNT,3\r\n0,1\r\n1,2\r\n2,3\r\n", true, "TVM-0400A", {1, 2, 3}},
         {"hex and dollar", "MOT-CNT,3\n2,0x10\n0,$FF\n1,-5\n", true, "", {255, -5, 16}},
-        {"any order, type last", "MOT-CNT,2\n1,7\nMOT-TYP,X\n", true, "X", {0, 7}},
+        {"any order, type last", "MOT-CNT,2\n1,7\nMOT-TYP,X\n0,3\n", true, "X", {3, 7}},
         {"blanks separate items", "MOT-TYP \"A B\"\nMOT-CNT 1\n0 9\n", true, "A B", {9}},
         {"type without text", "MOT-TYP\nMOT-CNT,0\n", true, "", {}},
         {"other lines ignored", "; comment\nNAME,x\nMOT-CNT,1\n\n0,4\n", true, "", {4}},
-        {"count at the limit", "MOT-CNT,10000\n9999,1\n", true, "", {}},
+        {"count at the limit", full, true, "", {}},
+        // Every value once: a cut-off file would write zeros where no value
+        // was given, a repeated index leaves another one out.
+        {"fewer values than the count", "MOT-CNT,3\n0,1\n1,2\n", false, "", {}},
+        {"count without values", "MOT-CNT,2\n", false, "", {}},
+        {"repeated index", "MOT-CNT,2\n0,1\n0,2\n", false, "", {}},
+        {"a later count starts again", "MOT-CNT,1\n0,1\nMOT-CNT,2\n1,5\n", false, "", {}},
         {"value before the count", "0,1\nMOT-CNT,1\n", false, "", {}},
         {"index past the list", "MOT-CNT,2\n2,1\n", false, "", {}},
         {"negative index", "MOT-CNT,2\n-1,1\n", false, "", {}},
@@ -63,6 +74,10 @@ TEST(MotorFile, LoadRefusesWhatCannotBeRead)
     TMotorFile file;
     EXPECT_FALSE(TMotorFile::Load(dir.filePath("missing.mp0"), file));
     EXPECT_FALSE(TMotorFile::Load(dir.path(), file)); // a folder
+    // A FIFO is refused without being opened (the open would block).
+    const QByteArray fifo = QFile::encodeName(dir.filePath("fifo.mp0"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    EXPECT_FALSE(TMotorFile::Load(dir.filePath("fifo.mp0"), file));
     QFile f(dir.filePath("ok.mp0"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("MOT-TYP,M\nMOT-CNT,1\n0,3\n");

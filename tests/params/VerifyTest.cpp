@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -187,6 +188,28 @@ TEST_F(Verify, ShortFileListsOnlyWhatItHolds)
     ASSERT_TRUE(v.Compared());
     ASSERT_EQ(v.DifferenceCount(), 1);
     EXPECT_EQ(v.AddressAt(0), 0xF800A);
+
+    // What was left out is counted, so an empty list is no "same": none for
+    // the whole file, more the less the file holds.
+    TDMVerify whole(intf, dmMain, *env, *tran);
+    ASSERT_TRUE(whole.Compare(1, full));
+    EXPECT_EQ(whole.NotComparedCount(), 0);
+    image.words.clear();
+    const QString none = dir.filePath(QStringLiteral("none.ap0"));
+    ASSERT_TRUE(dmMain.WriteParameterFile(image, none));
+    TDMVerify empty(intf, dmMain, *env, *tran);
+    ASSERT_TRUE(empty.Compare(1, none));
+    EXPECT_EQ(empty.DifferenceCount(), 0);
+    EXPECT_GT(v.NotComparedCount(), 0);
+    EXPECT_GT(empty.NotComparedCount(), v.NotComparedCount());
+
+    // The window says it beside its buttons.
+    TFMVerify w(empty, true, nullptr);
+    EXPECT_FALSE(w.lblNotCompared->isHidden());
+    EXPECT_EQ(w.lblNotCompared->text(), QStringLiteral("ファイルにないため照合していないパラメータが %1 個あります。")
+                                            .arg(empty.NotComparedCount()));
+    TFMVerify wholeWindow(whole, true, nullptr);
+    EXPECT_TRUE(wholeWindow.lblNotCompared->isHidden());
 }
 
 TEST_F(Verify, FilesOfOtherModels)
@@ -210,8 +233,9 @@ TEST_F(Verify, FilesOfOtherModels)
     } cases[] = {
         {"another group", fileC, 1, TMsgAnswer::Ok, TDMVerify::TOutcome::Refused, OtherKind},
         {"unknown model", fileU, 1, TMsgAnswer::Ok, TDMVerify::TOutcome::Refused, OtherKind},
-        // The same code on both sides is no other kind, known or not.
-        {"unknown model on both sides", fileU, 5, TMsgAnswer::Ok, TDMVerify::TOutcome::Done, QString()},
+        // The same code: not of another kind, but nothing to compare it by.
+        {"unknown model on both sides", fileU, 5, TMsgAnswer::Ok, TDMVerify::TOutcome::Refused,
+         QStringLiteral("このサーボアンプの型式はアンプ定義ファイルにありません。\r\n照合できません。")},
         {"same group, declined", fileA, 3, TMsgAnswer::Cancel, TDMVerify::TOutcome::Declined, OtherVersion},
         {"same group, accepted", fileA, 3, TMsgAnswer::Ok, TDMVerify::TOutcome::Done, OtherVersion},
         {"missing file", missing, 1, TMsgAnswer::Ok, TDMVerify::TOutcome::Unreadable, QString()},
