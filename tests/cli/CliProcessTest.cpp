@@ -246,8 +246,9 @@ TEST_F(CliProcess, RefusesBeforeAnythingMovesAndSaysWhy)
         const TRun r = Run(row.line);
         Control("fault * none");
         EXPECT_EQ(r.status, row.status) << row.name << ": " << r.err.toStdString();
-        if (!row.errHas.isEmpty())
+        if (!row.errHas.isEmpty()) {
             EXPECT_TRUE(r.err.contains(row.errHas, Qt::CaseInsensitive)) << row.name << ": " << r.err.toStdString();
+        }
         ExpectEnglishLines(r, row.name);
         if (row.after)
             row.after();
