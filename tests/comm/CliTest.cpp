@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"WriteWorkWord", "write 3 100 258 --length 2 --work", 0, "", {"Y001000102"}},
         CliCase{"WriteWorkLong", "--work write 3 100 0x80000001 --length 4", 0, "", {"Z0010080000001"}},
         CliCase{"OperationCommand", "command 3 W01", 0, "7\n", {"W01"}},
-        CliCase{"OperationCommandLowerCase", "command 3 wa4", 0, "7\n", {"WA4"}},
+        CliCase{"OperationCommandLowerCase", "command 3 wa4 --yes", 0, "7\n", {"WA4"}},
         CliCase{"TraceCommand", "command 3 L00", 0, "2 16\n", {"L00"}}),
     [](const ::testing::TestParamInfo<CliCase> &info) { return std::string(info.param.name); });
 

@@ -125,12 +125,14 @@ as_user "$top/bin/tuvanta-cli" --device "$line" save 1 "$user_dir/home/axis1.ap0
 # error output holds only the program's own lines, and the PDF's text says
 # what was drawn.
 "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$user_dir/home" XDG_CONFIG_HOME="$user_dir/config" LANG=C.UTF-8 \
-  "$top/bin/tuvanta-cli" --device "$line" report 1 -o "$user_dir/home/list.pdf" > "$work/cli.out" 2> "$work/cli.err" ||
+  "$top/bin/tuvanta-cli" --device "$line" --lang ja report 1 -o "$user_dir/home/list.pdf" > "$work/cli.out" 2> "$work/cli.err" ||
   { cat "$work/cli.err" >&2; fail "tuvanta-cli report failed"; }
 noise=$(grep -Ev '^(tuvanta-cli: |wrote the parameter list )' "$work/cli.err" || true)
 [ -z "$noise" ] || fail "tuvanta-cli report wrote lines of others on the error output: $noise"
 if command -v pdftotext > /dev/null; then
-  pdftotext "$user_dir/home/list.pdf" - | grep -q 'パラメータ一覧' || fail "the report's text layer lacks its title"
+  # Read whole first: grep -q would end the pipe early under pipefail.
+  text=$(pdftotext "$user_dir/home/list.pdf" -)
+  grep -q 'パラメータ一覧' <<< "$text" || fail "the report's text layer lacks its title"
 fi
 status=0
 as_user "$top/bin/tuvanta-cli" --device "$user_dir/gone" identify 1 > /dev/null 2> "$work/cli.err" || status=$?
