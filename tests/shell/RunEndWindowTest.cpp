@@ -313,6 +313,8 @@ protected:
             return;
         }
         EXPECT_GE(endMs, 0) << "no end command: " << log;
+        // The figure itself, for whoever reads the log.
+        RecordProperty(std::string(k.name) + " / " + EventName(e) + " ms", endMs);
         EXPECT_EQ(Count(log, k.end), 1) << "the end command once: " << log;
         if (*k.state) {
             const QString state = sim.Ok(QString::fromLatin1(k.state));

@@ -87,13 +87,15 @@ TEST_F(SimWatchdog, EachWatchdogFiresOnlyForItsOwnRunAndSaysWhen)
             ASSERT_EQ(Send(command, t), c.kind == std::string("measurement") && command == std::string("WB6") ? 11u : 0u);
         std::map<std::string, int64_t> f = Fired(c.boundMs - 10);
         for (const auto &[kind, when] : f)
-            if (kind != "now")
+            if (kind != "now") {
                 EXPECT_EQ(when, -1) << kind;
+            }
         f = Fired(c.boundMs + 10);
         EXPECT_EQ(f[c.kind], c.boundMs + 10);
         for (const char *other : {"jog", "tuning", "measurement"})
-            if (other != std::string(c.kind))
+            if (other != std::string(c.kind)) {
                 EXPECT_EQ(f[other], -1) << other;
+            }
         EXPECT_EQ(f["now"], c.boundMs + 10);
     }
 }

@@ -121,10 +121,12 @@ TEST_F(Adjust, EveryReplyGivesItsMessage)
             EXPECT_EQ(messages.entries[qsizetype(i + 1)].kind, c.kinds[i]);
             EXPECT_EQ(messages.entries[qsizetype(i + 1)].caption, title);
         }
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(messages.entries[1].text, c.text(c.type));
-        if (c.kinds.size() > 1)
+        }
+        if (c.kinds.size() > 1) {
             EXPECT_EQ(messages.entries[2].text, TDMAdjust::NotReadyText(c.type));
+        }
 
         const auto sent = Commands();
         const std::string w = "W" + std::to_string(digits[c.type]);

@@ -113,6 +113,7 @@ TEST_F(RunEndCli, SignalsEndTheRunInOrder)
             // A second signal at once: the end goes on.
             ::kill(pid_t(cli.processId()), sig);
             const int ms = WaitLogged(k.end, TickMs + ExchangeBudgetMs);
+            RecordProperty(std::string(k.name) + " signal " + std::to_string(sig) + " ms", ms);
             EXPECT_GE(ms, 0) << "no end command";
             // Not the simulator's watchdog: the end came well before it could.
             EXPECT_LT(ms, TuningWatchdogMs);
