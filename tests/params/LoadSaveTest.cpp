@@ -264,10 +264,10 @@ TEST_F(LoadSave, KindListsFollowTheTypeLevels)
 {
     // General: levels 1-4 and 300; system 100; motor 200.
     auto count = [](const QString &list) { return list.isEmpty() ? 0 : int(list.count(u',')) + 1; };
-    EXPECT_EQ(count(dm->KindList(TDMLoadSave::kdGeneral)), 53 + 3);
+    EXPECT_EQ(count(dm->KindList(TDMLoadSave::kdGeneral)), 54 + 3);
     EXPECT_EQ(count(dm->KindList(TDMLoadSave::kdSystem)), 16);
     EXPECT_EQ(count(dm->KindList(TDMLoadSave::kdMotor)), 17);
-    EXPECT_EQ(count(dm->KindsList(TDMLoadSave::kdAll)), 53 + 3 + 16 + 17);
+    EXPECT_EQ(count(dm->KindsList(TDMLoadSave::kdAll)), 54 + 3 + 16 + 17);
 }
 
 struct TRangeCase {

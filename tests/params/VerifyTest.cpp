@@ -286,6 +286,42 @@ TEST_F(Verify, SameGroupListsOnlyWhatDiffersAtSharedAddresses)
     EXPECT_TRUE(found);
 }
 
+// Beyond a short file's end a row of the same parameter is not compared,
+// but two different parameters at one address differ whatever the values:
+// model B has its own parameter where model A's file holds another.
+TEST_F(Verify, ShortFileOfTheOtherModelStillListsAnotherParameterAtAnAddress)
+{
+    env->Japanese = true;
+    TBuffer image;
+    ASSERT_TRUE(dmMain.ReadParameterFile(image, FileFrom(1, QStringLiteral("a.ap0"))));
+    const int cutAt = 0xF8080;
+    image.words.resize((cutAt - image.startAddress) / 2);
+    const QString cut = dir.filePath(QStringLiteral("cut.ap0"));
+    ASSERT_TRUE(dmMain.WriteParameterFile(image, cut));
+    messages.defaultAnswer = TMsgAnswer::Ok;
+    TDMVerify v(intf, dmMain, *env, *tran);
+    ASSERT_TRUE(v.Compare(3, cut));
+    ASSERT_TRUE(v.Compared());
+    EXPECT_EQ(messages.Texts(), QStringList{OtherVersion});
+    EXPECT_GT(v.NotComparedCount(), 0);
+    int listedBeyond = 0;
+    for (int i = 0; i < v.DifferenceCount(); ++i) {
+        if (v.AddressAt(i) < cutAt)
+            continue;
+        ++listedBeyond;
+        const int r = v.cdsList.RowIdAt(i);
+        SCOPED_TRACE(v.AddressAt(i));
+        EXPECT_NE(v.cdsList.RowValue(r, "AMP_PARA_ID"), v.cdsList.RowValue(r, "DSK_PARA_ID"));
+        EXPECT_TRUE(v.RowRed(i));
+        EXPECT_EQ(v.CellText(i, TDMVerify::sdDisk, TDMVerify::colValue), QString()) << "the file holds no value there";
+        if (v.AddressAt(i) == 0xF8086) {
+            EXPECT_EQ(v.CellText(i, TDMVerify::sdAmp, TDMVerify::colName), QStringLiteral("アラーム出力遅延時間"));
+            EXPECT_EQ(v.CellText(i, TDMVerify::sdDisk, TDMVerify::colName), QStringLiteral("通信タイムアウト"));
+        }
+    }
+    EXPECT_EQ(listedBeyond, 1);
+}
+
 TEST_F(Verify, FailedReadEndsWithFalse)
 {
     const QString file = FileFrom(1, QStringLiteral("a.ap0"));
