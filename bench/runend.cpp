@@ -340,7 +340,6 @@ double WindowClose(TRig &rig, int type, const char *servoPoll, const char *movin
 double ExcitationCancel(TRig &rig)
 {
     TDMAdjust adjust(*rig.ctx);
-    adjust.OpenTables();
     TFMAdjustRun progress;
     adjust.SetProgress(&progress);
     double ms = -1;

@@ -20,6 +20,15 @@ bool ModelText::Read(TDMTran &tran, int axis, uint32_t first, uint32_t second, Q
     return true;
 }
 
+bool ModelText::ReadModels(TDMTran &tran, int axis, const TModelAddresses &at, QString *amplifier, QString *motor)
+{
+    if (motor && at.motor && !Read(tran, axis, *at.motor + 4, *at.motor + 12, *motor))
+        return false;
+    if (amplifier && at.amplifier && !Read(tran, axis, *at.amplifier, *at.amplifier + 8, *amplifier))
+        return false;
+    return true;
+}
+
 QString ModelText::VersionText(const uint16_t (&w)[6])
 {
     auto hex = [](uint16_t v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); };

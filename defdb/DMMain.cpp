@@ -49,15 +49,37 @@ void TDMMain::CloseMainTables()
     cdsParam_Moni.Close();
     cdsAmp_Moni.Close();
     cdsVersion.Close();
+    cdsModel.Close();
 }
 
 int TDMMain::ModelKey(int code)
 {
     // The lookup must not depend on what a caller filtered before.
+    if (!cdsAmplifier.Active() && !intf.LoadTable(cdsAmplifier, QStringLiteral("0_AMPLIFIER.cds")))
+        return -1;
     cdsAmplifier.ClearFilter();
     if (!cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(code)))
         return -1;
     return cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
+}
+
+TModelAddresses TDMMain::ModelAddresses(int code)
+{
+    TModelAddresses at;
+    if (!cdsModel.Active() && !intf.LoadTable(cdsModel, QStringLiteral("3_MODEL.cds")))
+        return at;
+    const int key = ModelKey(code);
+    cdsModel.ClearFilter();
+    if (key < 0 || !cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key)))
+        return at;
+    at.found = true;
+    auto address = [&](const char *field) -> std::optional<uint32_t> {
+        const TValue &v = cdsModel.Field(QLatin1String(field));
+        return v.IsNull() ? std::nullopt : std::optional<uint32_t>(uint32_t(v.AsInt64()));
+    };
+    at.amplifier = address("AMPLIFIER_ADDRESS");
+    at.motor = address("MOTOR_ADDRESS");
+    return at;
 }
 
 bool TDMMain::IsKnownCode(int code)

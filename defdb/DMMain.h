@@ -2,6 +2,7 @@
 
 #include "defdb/AddressSpan.h"
 #include "defdb/DataSet.h"
+#include "defdb/ModelAddresses.h"
 
 #include <QString>
 
@@ -26,6 +27,7 @@ public:
     TDataSet cdsParam_Moni; // 2_PARAMETER
     TDataSet cdsAmp_Moni;   // 2_AMP_PARA, order INDEX_ID_ADDRESS, lookups CODE, LENGTH, DATAFORM
     TDataSet cdsVersion;    // 0_VERSION, loaded by VersionText
+    TDataSet cdsModel;      // 3_MODEL, loaded by ModelAddresses
 
     // Closes the six tables, then loads PARAMETER [1], AMP_PARA [1],
     // PARAMETER [2], AMP_PARA [2], AMPLIFIER [0]. True when all five loaded.
@@ -34,8 +36,11 @@ public:
 
     // AMPLIFIER has a row with that CODE.
     bool IsKnownCode(int code);
-    // AMPLIFIER.ID of the code, -1 when unknown.
+    // AMPLIFIER.ID of the code, -1 when unknown. Every module asks here, so
+    // that one lookup decides what a code is.
     int ModelKey(int code);
+    // The MODEL row of the code's model (the table is loaded the first time).
+    TModelAddresses ModelAddresses(int code);
     // AMPLIFIER.GROUP_ID of the code, -1 when unknown.
     int ModelGroup(int code);
 

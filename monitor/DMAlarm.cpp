@@ -7,6 +7,7 @@
 #include "defdb/Buffer.h"
 #include "defdb/DMInterface.h"
 #include "defdb/DMMain.h"
+#include "params/ParamRows.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,17 +21,6 @@ constexpr int HistoryLevel = 600;
 constexpr uint32_t TicksPerSecond = 250;
 constexpr uint32_t HoursShown = 2000;
 
-// The IDs of the rows the filter lets through, comma-separated.
-QString IdList(TDataSet &table, const QString &filter)
-{
-    table.SetFilter(filter);
-    QStringList ids;
-    for (table.First(); !table.Eof(); table.Next())
-        ids << QString::number(table.Field(QStringLiteral("ID")).AsInteger());
-    table.ClearFilter();
-    return ids.join(u',');
-}
-
 std::optional<uint32_t> Address(const TValue &v)
 {
     if (v.IsNull())
@@ -42,7 +32,6 @@ std::optional<uint32_t> Address(const TValue &v)
 
 TDMAlarm::TDMAlarm(TAppContext &context) : ctx(context)
 {
-    cdsAmplifier.SetIndexName(QStringLiteral("INDEX_CODE"));
     cdsAmpPara.AddLookupField(QStringLiteral("LENGTH"), QStringLiteral("PARAMETER_ID"), &cdsParameter, QStringLiteral("ID"));
 }
 
@@ -54,7 +43,6 @@ TDMAlarm::~TDMAlarm()
 void TDMAlarm::OpenTables()
 {
     CloseTables();
-    ctx.intf.LoadTable(cdsAmplifier, QStringLiteral("0_AMPLIFIER.cds"));
     ctx.intf.LoadTable(cdsParameter, QStringLiteral("1_PARAMETER.cds"));
     ctx.intf.LoadTable(cdsAmpPara, QStringLiteral("1_AMP_PARA.cds"));
     ctx.intf.LoadTable(cdsType, QStringLiteral("1_TYPE.cds"));
@@ -64,24 +52,19 @@ void TDMAlarm::OpenTables()
     ctx.intf.LoadTable(cdsModel, QStringLiteral("3_MODEL.cds"));
     cdsAmpPara.SetIndexName(QStringLiteral("INDEX_ID_ADDRESS"));
 
-    const QString types = IdList(cdsType, QStringLiteral("LEVEL In (%1)").arg(HistoryLevel));
-    historyIds = types.isEmpty() ? QString() : IdList(cdsParameter, QStringLiteral("TYPE_ID In (%1)").arg(types));
+    const QString types = ParamRows::IdList(cdsType, QStringLiteral("LEVEL In (%1)").arg(HistoryLevel));
+    historyIds =
+        types.isEmpty() ? QString() : ParamRows::IdList(cdsParameter, QStringLiteral("TYPE_ID In (%1)").arg(types));
+    cdsType.ClearFilter();
+    cdsParameter.ClearFilter();
     cdsAmpPara.RefreshLookups();
 }
 
 void TDMAlarm::CloseTables()
 {
-    for (TDataSet *t : {&cdsAmplifier, &cdsAmpPara, &cdsParameter, &cdsType, &cdsAlarm, &cdsAlarmData, &cdsStateData,
+    for (TDataSet *t : {&cdsAmpPara, &cdsParameter, &cdsType, &cdsAlarm, &cdsAlarmData, &cdsStateData,
                         &cdsModel})
         t->Close();
-}
-
-int TDMAlarm::ModelKey(int code)
-{
-    cdsAmplifier.ClearFilter();
-    if (!cdsAmplifier.Active() || !cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(code)))
-        return -1;
-    return cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
 }
 
 QString TDMAlarm::HistoryLabel(int k)
@@ -152,7 +135,7 @@ bool TDMAlarm::ReadAmp(int axis)
 {
     if (axis < 1 || axis > 15)
         return false;
-    const int key = ModelKey(ctx.env.AmpCode(axis));
+    const int key = ctx.dmMain.ModelKey(ctx.env.AmpCode(axis));
 
     if (cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key))) {
         if (const auto at = Address(cdsModel.Field(QStringLiteral("VERSION_ADDRESS")))) {
@@ -212,7 +195,7 @@ bool TDMAlarm::ReadFile(const QString &name)
     version = image.firmwareText;
     ampModel = image.modelText;
 
-    const int key = ModelKey(image.ampCode);
+    const int key = ctx.dmMain.ModelKey(image.ampCode);
     if (!cdsAlarm.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key)) || historyIds.isEmpty()) {
         Clear();
         return true;
@@ -240,14 +223,6 @@ bool TDMAlarm::ReadFile(const QString &name)
 
 bool TDMAlarm::ReadModelTexts(int axis)
 {
-    const int key = ModelKey(ctx.env.AmpCode(axis));
-    if (!cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key)))
-        return true;
-    if (const auto at = Address(cdsModel.Field(QStringLiteral("AMPLIFIER_ADDRESS"))))
-        if (!ModelText::Read(ctx.tran, axis, *at, *at + 8, ampModel))
-            return false;
-    if (const auto at = Address(cdsModel.Field(QStringLiteral("MOTOR_ADDRESS"))))
-        if (!ModelText::Read(ctx.tran, axis, *at + 4, *at + 12, motorModel))
-            return false;
-    return true;
+    return ModelText::ReadModels(ctx.tran, axis, ctx.dmMain.ModelAddresses(ctx.env.AmpCode(axis)), &ampModel,
+                                 &motorModel);
 }

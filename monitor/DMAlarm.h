@@ -86,7 +86,6 @@ public:
     static QString NowCaption();
     static QString HistoryCaption();
 
-    TDataSet cdsAmplifier;
     TDataSet cdsAmpPara;
     TDataSet cdsParameter;
     TDataSet cdsType;
@@ -96,7 +95,6 @@ public:
     TDataSet cdsModel;
 
 private:
-    int ModelKey(int code);
     // Symbol, name and state of a history word; missing codes give empty
     // texts, or "?????" when unknown is set.
     TRow RowOf(uint16_t word, int alarmId, int stateId, const QString &unknown);

@@ -2,6 +2,7 @@
 #include "defdb/DecimalRead.h"
 
 #include "app/AppContext.h"
+#include "defdb/DMMain.h"
 #include "app/DMEnvironment.h"
 #include "comm/DMTran.h"
 #include "monitor/MonitorText.h"
@@ -38,7 +39,7 @@ bool TDMMonitor::ReadDecimals(int axis)
 void TDMMonitor::Rebuild(int axis)
 {
     const int code = ctx.env.AmpCode(axis);
-    const int key = tables.ModelKey(code);
+    const int key = ctx.dmMain.ModelKey(code);
     image = TBuffer();
     image.ampCode = code;
     qint64 first = 0, end = 0;

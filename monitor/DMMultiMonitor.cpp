@@ -2,6 +2,7 @@
 #include "defdb/DecimalRead.h"
 
 #include "app/AppContext.h"
+#include "defdb/DMMain.h"
 #include "app/DMEnvironment.h"
 #include "comm/DMTran.h"
 #include "monitor/DMMonitor.h"
@@ -79,7 +80,7 @@ bool TDMMultiMonitor::ReadSlot(int slot)
         v = {};
         return true;
     }
-    const int key = tables.ModelKey(ctx.env.AmpCode(cell.axis));
+    const int key = ctx.dmMain.ModelKey(ctx.env.AmpCode(cell.axis));
     const int row = tables.RowOfPage(key, cell.page);
     if (row < 0) {
         v = {};

@@ -1,13 +1,14 @@
 #include "monitor/DMMultiMonitorSet.h"
 
+#include "defdb/DMMain.h"
 #include "monitor/MonitorText.h"
 #include "monitor/MonitorTables.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
-TDMMultiMonitorSet::TDMMultiMonitorSet(TDMEnvironment &environment, TMonitorTables &monitorTables)
-    : env(environment), tables(monitorTables)
+TDMMultiMonitorSet::TDMMultiMonitorSet(TDMEnvironment &environment, TDMMain &mainTables, TMonitorTables &monitorTables)
+    : env(environment), dmMain(mainTables), tables(monitorTables)
 {
 }
 
@@ -25,7 +26,7 @@ QList<TDMMultiMonitorSet::TEntry> TDMMultiMonitorSet::ItemEntries(int axis)
     QList<TEntry> entries;
     if (!env.AxisInUse(axis))
         return entries;
-    for (int row : tables.DisplayedRows(tables.ModelKey(env.AmpCode(axis)))) {
+    for (int row : tables.DisplayedRows(dmMain.ModelKey(env.AmpCode(axis)))) {
         const TParamDef &d = tables.Definition(row);
         entries.append({MonitorText::PageText(d.pageNo) + u'\t' + d.symbol + u'\t' + d.name, d.pageNo.value_or(-1)});
     }

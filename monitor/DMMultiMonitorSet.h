@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+class TDMMain;
 class TMonitorTables;
 
 // The lists of the multi-monitor's settings window and the check and store
@@ -21,7 +22,7 @@ public:
     };
     using TSlots = std::array<TMultiMonitorCell, SlotCount>;
 
-    TDMMultiMonitorSet(TDMEnvironment &environment, TMonitorTables &tables);
+    TDMMultiMonitorSet(TDMEnvironment &environment, TDMMain &mainTables, TMonitorTables &tables);
 
     // "#n" for every axis in use, ascending; value: the axis.
     QList<TEntry> AxisEntries() const;
@@ -37,5 +38,6 @@ public:
 
 private:
     TDMEnvironment &env;
+    TDMMain &dmMain;
     TMonitorTables &tables;
 };

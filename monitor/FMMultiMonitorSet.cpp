@@ -81,7 +81,7 @@ protected:
 } // namespace
 
 TFMMultiMonitorSet::TFMMultiMonitorSet(TAppContext &context, TMonitorTables &tables, QWidget *owner)
-    : QDialog(owner), ctx(context), dm(context.env, tables)
+    : QDialog(owner), ctx(context), dm(context.env, context.dmMain, tables)
 {
     setObjectName(QStringLiteral("FMMultiMonitorSet"));
     setWindowTitle(tr("マルチモニタ表示設定"));

@@ -10,7 +10,6 @@
 TMonitorTables::TMonitorTables()
 {
     TDefSchema::AddAmpParaLookups(cdsAmp_Para, cdsParameter, nullptr, nullptr);
-    cdsAmplifier.SetIndexName(QStringLiteral("INDEX_CODE"));
 }
 
 TMonitorTables::~TMonitorTables()
@@ -21,10 +20,9 @@ TMonitorTables::~TMonitorTables()
 bool TMonitorTables::Open(TDMInterface &intf, bool japanese)
 {
     Close();
-    for (TDataSet *t : {&cdsAmplifier, &cdsParameter, &cdsAmp_Para, &cdsTable_Data})
+    for (TDataSet *t : {&cdsParameter, &cdsAmp_Para, &cdsTable_Data})
         t->SetJapanese(japanese);
-    bool ok = intf.LoadTable(cdsAmplifier, QStringLiteral("0_AMPLIFIER.cds"));
-    ok = intf.LoadTable(cdsParameter, QStringLiteral("2_PARAMETER.cds")) && ok;
+    bool ok = intf.LoadTable(cdsParameter, QStringLiteral("2_PARAMETER.cds"));
     ok = intf.LoadTable(cdsTable_Data, QStringLiteral("2_TABLE_DATA.cds")) && ok;
     ok = intf.LoadTable(cdsAmp_Para, QStringLiteral("2_AMP_PARA.cds")) && ok;
     cdsAmp_Para.RefreshLookups();
@@ -39,18 +37,10 @@ bool TMonitorTables::Open(TDMInterface &intf, bool japanese)
 
 void TMonitorTables::Close()
 {
-    for (TDataSet *t : {&cdsAmplifier, &cdsParameter, &cdsAmp_Para, &cdsTable_Data})
+    for (TDataSet *t : {&cdsParameter, &cdsAmp_Para, &cdsTable_Data})
         t->Close();
     definitions.clear();
     tableData.clear();
-}
-
-int TMonitorTables::ModelKey(int code)
-{
-    cdsAmplifier.ClearFilter();
-    if (!cdsAmplifier.Active() || !cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(code)))
-        return -1;
-    return cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
 }
 
 std::vector<int> TMonitorTables::DisplayedRows(int key)

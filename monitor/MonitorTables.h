@@ -11,7 +11,7 @@ class TDMInterface;
 class TDMTran;
 
 // The monitor set of the definition database as both monitor windows use it:
-// AMPLIFIER, the monitor AMP_PARA with its PARAMETER lookups and the code
+// the monitor AMP_PARA with its PARAMETER lookups and the code
 // texts, loaded when a window opens and closed with it. The definitions are
 // read once per load so that a refresh never walks the tables.
 class TMonitorTables
@@ -22,13 +22,10 @@ public:
     TMonitorTables(const TMonitorTables &) = delete;
     TMonitorTables &operator=(const TMonitorTables &) = delete;
 
-    // Loads the four tables in the display language; false when one failed
+    // Loads the three tables in the display language; false when one failed
     // (the others stay loaded, the missing one is empty).
     bool Open(TDMInterface &intf, bool japanese);
     void Close();
-
-    // AMPLIFIER.ID of the code, -1 when the code is unknown.
-    int ModelKey(int code);
 
     // Row ids of the model's displayed items (those with a PAGE_NO) in
     // PAGE_NO order.
@@ -43,7 +40,6 @@ public:
     const TTableDataRows &TableData() const { return tableData; }
 
 
-    TDataSet cdsAmplifier;
     TDataSet cdsParameter;
     TDataSet cdsAmp_Para;
     TDataSet cdsTable_Data;

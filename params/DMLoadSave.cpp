@@ -25,7 +25,6 @@ QString Tr(const char *text)
 TDMLoadSave::TDMLoadSave(TDMInterface &loader, TDMMain &mainTables, TDMEnvironment &environment, TDMTran &tran)
     : intf(loader), dmMain(mainTables), env(environment), dmTran(tran)
 {
-    cdsAmplifier.SetIndexName(QStringLiteral("INDEX_CODE"));
     for (TDataSet *t : {&cdsAmp, &cdsDisk}) {
         t->AddLookupFields({QStringLiteral("LENGTH"), QStringLiteral("DATAFORM")}, QStringLiteral("PARAMETER_ID"),
                            &cdsParameter, QStringLiteral("ID"));
@@ -41,7 +40,6 @@ TDMLoadSave::~TDMLoadSave()
 void TDMLoadSave::OpenTables()
 {
     CloseTables();
-    intf.LoadTable(cdsAmplifier, QStringLiteral("0_AMPLIFIER.cds"));
     intf.LoadTable(cdsType, QStringLiteral("1_TYPE.cds"));
     intf.LoadTable(cdsParameter, QStringLiteral("1_PARAMETER.cds"));
     intf.LoadTable(cdsModel, QStringLiteral("3_MODEL.cds"));
@@ -65,7 +63,7 @@ void TDMLoadSave::OpenTables()
 
 void TDMLoadSave::CloseTables()
 {
-    for (TDataSet *t : {&cdsAmplifier, &cdsType, &cdsParameter, &cdsModel, &cdsAmp, &cdsDisk})
+    for (TDataSet *t : {&cdsType, &cdsParameter, &cdsModel, &cdsAmp, &cdsDisk})
         t->Close();
 }
 
@@ -98,35 +96,12 @@ QString TDMLoadSave::KindCaption(TKind kind)
     }
 }
 
-int TDMLoadSave::ModelKey(int code)
-{
-    cdsAmplifier.ClearFilter();
-    if (!cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(code)))
-        return -1;
-    return cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
-}
-
-int TDMLoadSave::ModelGroup(int code)
-{
-    cdsAmplifier.ClearFilter();
-    if (!cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(code)))
-        return -1;
-    const TValue &g = cdsAmplifier.Field(QStringLiteral("GROUP_ID"));
-    return g.IsNull() ? -1 : g.AsInteger();
-}
-
 bool TDMLoadSave::ReadAmpModelText(int axis, QString &text)
 {
     if (axis < 1)
         return false;
-    const int key = ModelKey(env.AmpCode(axis));
-    if (!cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key)))
-        return false;
-    const TValue &at = cdsModel.Field(QStringLiteral("AMPLIFIER_ADDRESS"));
-    if (at.IsNull())
-        return false;
-    const auto address = uint32_t(at.AsInteger());
-    return ModelText::Read(dmTran, axis, address, address + 8, text);
+    const TModelAddresses at = dmMain.ModelAddresses(env.AmpCode(axis));
+    return at.amplifier && ModelText::ReadModels(dmTran, axis, at, &text, nullptr);
 }
 
 bool TDMLoadSave::InRange(int dataForm, int length, qint32 v, qint32 minValue, qint32 maxValue)
@@ -187,14 +162,14 @@ bool TDMLoadSave::TransferFileToAmp(int axis, const QString &fileName, int kinds
         return true;
     }
     const int ampCode = env.AmpCode(axis);
-    if (!env.AxisInUse(axis) || ModelKey(ampCode) < 0) {
+    if (!env.AxisInUse(axis) || dmMain.ModelKey(ampCode) < 0) {
         // Nothing of the file has a place in an axis without a known model.
         TMessenger::Instance().Information(Tr("サーボアンプの種類が異なります。転送できません。"));
         outcome = TOutcome::Refused;
         return true;
     }
     if (ampCode != image.ampCode) {
-        const int ampGroup = ModelGroup(ampCode), fileGroup = ModelGroup(image.ampCode);
+        const int ampGroup = dmMain.ModelGroup(ampCode), fileGroup = dmMain.ModelGroup(image.ampCode);
         if (ampGroup < 0 || fileGroup < 0 || ampGroup != fileGroup) {
             TMessenger::Instance().Information(Tr("サーボアンプの種類が異なります。転送できません。"));
             outcome = TOutcome::Refused;
@@ -210,8 +185,8 @@ bool TDMLoadSave::TransferFileToAmp(int axis, const QString &fileName, int kinds
     const QString filter = QStringLiteral("(AMPLIFIER_ID=%1) and (PARAMETER_ID In (%2))");
     cdsAmp.SetIndexName(QStringLiteral("INDEX_ID_ADDRESS"));
     cdsDisk.SetIndexName(QStringLiteral("INDEX_ID_ADDRESS"));
-    cdsAmp.SetFilter(filter.arg(ModelKey(ampCode)).arg(list));
-    cdsDisk.SetFilter(filter.arg(ModelKey(image.ampCode)).arg(list));
+    cdsAmp.SetFilter(filter.arg(dmMain.ModelKey(ampCode)).arg(list));
+    cdsDisk.SetFilter(filter.arg(dmMain.ModelKey(image.ampCode)).arg(list));
     if (progress)
         progress->Start(Tr("書き込み中"), Tr("書き込み中です。お待ちください。"), cdsAmp.RecordCount());
 
@@ -279,7 +254,7 @@ bool TDMLoadSave::TransferAmpToFile(int axis, const QString &fileName, const QSt
     if (axis < 1)
         return true;
     const int code = env.AmpCode(axis);
-    const int key = ModelKey(code);
+    const int key = dmMain.ModelKey(code);
     // An axis out of use (a cable pull while the window stayed open) or a
     // model the database does not know has no area to read: writing would
     // replace a good file with an empty one.

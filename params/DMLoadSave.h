@@ -68,11 +68,6 @@ public:
     // "A1.23.4 - 0001 - 0002 - 0003 - 0004" from the version block words.
     static QString FirmwareText(const quint16 (&block)[6]);
 
-    // The amplifier's model key (AMPLIFIER.ID) and group, -1 when unknown.
-    int ModelKey(int code);
-    int ModelGroup(int code);
-
-    TDataSet cdsAmplifier;
     TDataSet cdsType;
     TDataSet cdsParameter;
     TDataSet cdsModel;

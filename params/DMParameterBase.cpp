@@ -7,6 +7,7 @@
 #include "app/DMEnvironment.h"
 #include "app/Progress.h"
 #include "comm/DMTran.h"
+#include "comm/ModelText.h"
 #include "defdb/DMInterface.h"
 #include "defdb/DMMain.h"
 #include "defdb/DefSchema.h"
@@ -68,7 +69,6 @@ TDMParameterBase::TDMParameterBase(TDMInterface &loader, TDMMain &mainTables, TD
 {
     TDefSchema::AddParameterLookups(cdsParameter, &cdsType);
     TDefSchema::AddAmpParaLookups(cdsAmp_Para, cdsParameter, nullptr, nullptr);
-    cdsAmplifier.SetIndexName(QStringLiteral("INDEX_CODE"));
 }
 
 TDMParameterBase::~TDMParameterBase()
@@ -79,14 +79,12 @@ TDMParameterBase::~TDMParameterBase()
 void TDMParameterBase::OpenTables()
 {
     CloseTables();
-    for (TDataSet *t : {&cdsAmplifier, &cdsType, &cdsParameter, &cdsTable_Data, &cdsAmp_Para, &cdsModel, &cdsSystem})
+    for (TDataSet *t : {&cdsType, &cdsParameter, &cdsTable_Data, &cdsAmp_Para, &cdsSystem})
         t->SetJapanese(env.Japanese);
-    intf.LoadTable(cdsAmplifier, QStringLiteral("0_AMPLIFIER.cds"));
     intf.LoadTable(cdsType, QStringLiteral("1_TYPE.cds"));
     intf.LoadTable(cdsParameter, QStringLiteral("1_PARAMETER.cds"));
     intf.LoadTable(cdsTable_Data, QStringLiteral("1_TABLE_DATA.cds"));
     intf.LoadTable(cdsAmp_Para, QStringLiteral("1_AMP_PARA.cds"));
-    intf.LoadTable(cdsModel, QStringLiteral("3_MODEL.cds"));
     intf.LoadTable(cdsSystem, QStringLiteral("3_SYSTEM.cds"));
     cdsParameter.RefreshLookups();
     cdsAmp_Para.RefreshLookups();
@@ -105,7 +103,7 @@ void TDMParameterBase::OpenTables()
 
 void TDMParameterBase::CloseTables()
 {
-    for (TDataSet *t : {&cdsAmplifier, &cdsType, &cdsParameter, &cdsTable_Data, &cdsAmp_Para, &cdsModel, &cdsSystem})
+    for (TDataSet *t : {&cdsType, &cdsParameter, &cdsTable_Data, &cdsAmp_Para, &cdsSystem})
         t->Close();
     definitions.clear();
     tableData.clear();
@@ -121,35 +119,13 @@ QString TDMParameterBase::ParameterIdsOfLevel(int level)
     return ids;
 }
 
-int TDMParameterBase::ModelKeyOfCode(int code)
-{
-    cdsAmplifier.ClearFilter();
-    if (!cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(code)))
-        return -1;
-    return cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
-}
-
 int TDMParameterBase::ModelKey(int source)
 {
     if (source >= 1)
-        return ModelKeyOfCode(env.AmpCode(source));
+        return dmMain.ModelKey(env.AmpCode(source));
     if (source == 0)
-        return ModelKeyOfCode(fileImage.ampCode);
+        return dmMain.ModelKey(fileImage.ampCode);
     return -1;
-}
-
-bool TDMParameterBase::ReadText(int axis, const TValue &address, QString &text)
-{
-    const auto a = uint32_t(address.AsInteger());
-    QByteArray first, second;
-    if (!dmTran.ReadBytes8(axis, a, first) || !dmTran.ReadBytes8(axis, a + 8, second))
-        return false;
-    QByteArray bytes = first.left(8) + second.left(2);
-    for (char &c : bytes)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    text = ShiftJis::Decode(bytes);
-    return true;
 }
 
 bool TDMParameterBase::ReadModelTexts(int source)
@@ -159,18 +135,9 @@ bool TDMParameterBase::ReadModelTexts(int source)
         ampModel.clear();
         return true;
     }
-    const int key = ModelKeyOfCode(env.AmpCode(source));
-    cdsModel.ClearFilter();
-    if (!cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key)))
-        return true;
-    // The motor block starts with its code words; its text follows them.
-    const TValue motor = cdsModel.Field(QStringLiteral("MOTOR_ADDRESS"));
-    const TValue amp = cdsModel.Field(QStringLiteral("AMPLIFIER_ADDRESS"));
-    if (!motor.IsNull() && !ReadText(source, TValue(motor.AsInt64() + 4), motorModel))
-        return false;
-    if (!amp.IsNull() && !ReadText(source, amp, ampModel))
-        return false;
-    return true;
+    // An unknown model keeps the texts shown before.
+    const TModelAddresses at = dmMain.ModelAddresses(env.AmpCode(source));
+    return !at.found || ModelText::ReadModels(dmTran, source, at, &ampModel, &motorModel);
 }
 
 void TDMParameterBase::ReadDecimals(int axis)
@@ -496,7 +463,7 @@ bool TDMParameterBase::PrepareReport(int source, const QString &fileName, TParam
         code = env.AmpCode(source);
     else if (source == 0)
         code = fileImage.ampCode;
-    const int key = ModelKeyOfCode(code);
+    const int key = dmMain.ModelKey(code);
 
     const QString oldFilter = cdsAmp_Para.Filter();
     const QString oldIndex = cdsAmp_Para.IndexName();

@@ -85,7 +85,6 @@ public:
 
     // AMPLIFIER.ID of the source's model (axis code, file code), -1 for none.
     int ModelKey(int source);
-    int ModelKeyOfCode(int code);
 
     TDecimalSettings DecimalSettings() const { return decimals; }
     const TBuffer &FileImage() const { return fileImage; }
@@ -128,12 +127,10 @@ public:
     // Row 12: "TEXT(c1-c2)" from the combined-motor block, or "-----".
     QString CombinedMotorText() const;
 
-    TDataSet cdsAmplifier;
     TDataSet cdsType;
     TDataSet cdsParameter;
     TDataSet cdsTable_Data;
     TDataSet cdsAmp_Para;
-    TDataSet cdsModel;
     TDataSet cdsSystem;
 
 protected:
@@ -172,6 +169,5 @@ protected:
     bool systemRow = false;
 
 private:
-    bool ReadText(int axis, const TValue &address, QString &text);
     static std::optional<qint32> Optional(const TValue &v);
 };

@@ -75,7 +75,7 @@ bool TDMSystemParameter::ReadItem(int axis, qint64 address)
 
 bool TDMSystemParameter::ReadFromAmplifier(int axis)
 {
-    SelectModel(ModelKeyOfCode(env.AmpCode(axis)));
+    SelectModel(dmMain.ModelKey(env.AmpCode(axis)));
     if (!systemRow)
         return true;
     QList<qint64> addresses;
@@ -112,7 +112,7 @@ bool TDMSystemParameter::LoadFromFile(const QString &fileName)
         return false;
     }
     decimals = TDecimalSettings::FromImage(fileImage);
-    SelectModel(ModelKeyOfCode(fileImage.ampCode));
+    SelectModel(dmMain.ModelKey(fileImage.ampCode));
     if (systemRow)
         TakeImageValues(fileImage, true);
     return true;

@@ -81,7 +81,7 @@ void TDMUserParameter::FilterListed(int key, std::optional<int> group)
 
 bool TDMUserParameter::ReadFromAmplifier(int axis)
 {
-    const int key = ModelKeyOfCode(env.AmpCode(axis));
+    const int key = dmMain.ModelKey(env.AmpCode(axis));
     cdsAmp_Para.SetIndexName(IndexAddress);
     FilterListed(key, std::nullopt);
 
@@ -140,7 +140,7 @@ bool TDMUserParameter::LoadFromFile(const QString &fileName)
         return false;
     decimals = TDecimalSettings::FromImage(fileImage);
     cdsAmp_Para.SetIndexName(IndexModePage);
-    FilterListed(ModelKeyOfCode(fileImage.ampCode), std::nullopt);
+    FilterListed(dmMain.ModelKey(fileImage.ampCode), std::nullopt);
     TakeImageValues(fileImage, true);
     return true;
 }

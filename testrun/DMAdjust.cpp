@@ -7,8 +7,6 @@
 #include "app/Messenger.h"
 #include "app/Progress.h"
 #include "comm/DMTran.h"
-#include "comm/ModelText.h"
-#include "defdb/DMInterface.h"
 
 #include <QCoreApplication>
 
@@ -59,45 +57,11 @@ QString WithName(const char *pattern, int type)
 
 } // namespace
 
-TDMAdjust::TDMAdjust(TAppContext &context) : ctx(context)
-{
-    cdsAmplifier.SetIndexName(QStringLiteral("INDEX_CODE"));
-}
-
-TDMAdjust::~TDMAdjust()
-{
-    CloseTables();
-}
-
-void TDMAdjust::OpenTables()
-{
-    CloseTables();
-    ctx.intf.LoadTable(cdsAmplifier, QStringLiteral("0_AMPLIFIER.cds"));
-    ctx.intf.LoadTable(cdsModel, QStringLiteral("3_MODEL.cds"));
-    ctx.intf.LoadTable(cdsTestRun, QStringLiteral("3_TESTRUN.cds"));
-}
-
-void TDMAdjust::CloseTables()
-{
-    for (TDataSet *t : {&cdsAmplifier, &cdsModel, &cdsTestRun})
-        t->Close();
-}
+TDMAdjust::TDMAdjust(TAppContext &context) : ctx(context) {}
 
 bool TDMAdjust::ReadModelName(int axis, QString &name)
 {
-    if (axis < 1 || axis > 15 || !cdsAmplifier.Active())
-        return false;
-    cdsAmplifier.ClearFilter();
-    if (!cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(ctx.env.AmpCode(axis))))
-        return false;
-    const int key = cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
-    if (!cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key)))
-        return false;
-    const TValue &at = cdsModel.Field(QStringLiteral("AMPLIFIER_ADDRESS"));
-    if (at.IsNull())
-        return false;
-    const auto address = uint32_t(at.AsInteger());
-    return ModelText::Read(ctx.tran, axis, address, address + 8, name);
+    return TRunControl::ReadModelName(ctx, axis, name);
 }
 
 QString TDMAdjust::Name(int type)

@@ -37,14 +37,10 @@ public:
     };
 
     explicit TDMAdjust(TAppContext &context);
-    ~TDMAdjust();
     TDMAdjust(const TDMAdjust &) = delete;
     TDMAdjust &operator=(const TDMAdjust &) = delete;
 
     void SetProgress(TProgress *view) { progress = view; }
-
-    void OpenTables();
-    void CloseTables();
 
     // The 10-character amplifier model name of the axis. False after a
     // failed read (reported, the axis taken out of use) and for a model
@@ -69,10 +65,6 @@ public:
     // under the progress view, and the end. The user's input is held for the
     // whole series. After CommFailure the axis is out of use (already said).
     TOutcome Execute(int type, int axis, const QString &modelName);
-
-    TDataSet cdsAmplifier;
-    TDataSet cdsModel;
-    TDataSet cdsTestRun;
 
 private:
     TAppContext &ctx;

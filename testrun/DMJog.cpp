@@ -1,12 +1,12 @@
 #include "testrun/DMJog.h"
 #include "testrun/RunControl.h"
 
-#include "ZnLibs/ShiftJis.h"
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
 #include "app/Messenger.h"
 #include "comm/DMTran.h"
 #include "defdb/DMInterface.h"
+#include "defdb/DMMain.h"
 
 #include <QCoreApplication>
 
@@ -33,16 +33,12 @@ TDMJog::~TDMJog()
 
 void TDMJog::OpenTables()
 {
-    ctx.intf.LoadTable(cdsAmplifier, QStringLiteral("0_AMPLIFIER.cds"));
-    ctx.intf.LoadTable(cdsModel, QStringLiteral("3_MODEL.cds"));
     cdsTestRun.SetJapanese(ctx.env.Japanese);
     ctx.intf.LoadTable(cdsTestRun, QStringLiteral("3_TESTRUN.cds"));
 }
 
 void TDMJog::CloseTables()
 {
-    cdsAmplifier.Close();
-    cdsModel.Close();
     cdsTestRun.Close();
 }
 
@@ -115,36 +111,14 @@ QString TDMJog::NoAmplifierText()
 
 bool TDMJog::ReadModelName(int axis, QString &name)
 {
-    if (axis < 1)
-        return false;
-    int key = -1;
-    if (cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(ctx.env.AmpCode(axis))))
-        key = cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
-    if (!cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key)))
-        return false;
-    const TValue &at = cdsModel.Field(QStringLiteral("AMPLIFIER_ADDRESS"));
-    if (at.IsNull())
-        return false;
-    const auto address = uint32_t(at.AsInt64());
-    QByteArray first, second;
-    if (!ctx.tran.ReadBytes8(axis, address, first) || !ctx.tran.ReadBytes8(axis, address + 8, second))
-        return false;
-    QByteArray bytes = first.left(8) + second.left(2);
-    for (char &c : bytes)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    name = ShiftJis::Decode(bytes);
-    return true;
+    return TRunControl::ReadModelName(ctx, axis, name);
 }
 
 bool TDMJog::LocateRow(int axis)
 {
     if (axis < 1)
         return false;
-    int key = -1;
-    if (cdsAmplifier.Locate(QStringLiteral("CODE"), TValue(ctx.env.AmpCode(axis))))
-        key = cdsAmplifier.Field(QStringLiteral("ID")).AsInteger();
-    return cdsTestRun.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(key));
+    return cdsTestRun.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(ctx.dmMain.ModelKey(ctx.env.AmpCode(axis))));
 }
 
 bool TDMJog::HasCommonArea() const

@@ -42,8 +42,7 @@ public:
     static QString OutOfRangeText();
     static QString NoAmplifierText();
 
-    // The 10-character model text: 8 bytes at the model's AMPLIFIER_ADDRESS
-    // and the first 2 of the 8 at AMPLIFIER_ADDRESS + 8.
+    // The 10-character amplifier model name (TRunControl::ReadModelName).
     bool ReadModelName(int axis, QString &name);
 
     // Makes the axis's TESTRUN row the current one; false when the model has
@@ -93,8 +92,6 @@ public:
 
     TAppContext &Context() { return ctx; }
 
-    TDataSet cdsAmplifier;
-    TDataSet cdsModel;
     TDataSet cdsTestRun;
 
 private:

@@ -68,7 +68,6 @@ TFMAdjust::TFMAdjust(int t, int startAxis, TAppContext &context, QWidget *owner)
 TFMAdjust::~TFMAdjust()
 {
     run.Finish();
-    dm.CloseTables();
 }
 
 void TFMAdjust::Execute(int type, int startAxis, TAppContext &context, QWidget *owner)
@@ -83,7 +82,6 @@ void TFMAdjust::showEvent(QShowEvent *event)
     if (shown)
         return;
     shown = true;
-    dm.OpenTables();
     // After the window has painted, so that a warning shows over it.
     QTimer::singleShot(0, this, [this] { RefreshAxes(); });
 }

@@ -1,6 +1,10 @@
 #include "testrun/RunControl.h"
 
+#include "app/AppContext.h"
+#include "app/DMEnvironment.h"
+#include "comm/ModelText.h"
 #include "comm/TranAmp.h"
+#include "defdb/DMMain.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -41,6 +45,14 @@ QString TRunControl::AxisDigit(int axis)
 QString TRunControl::Title(const QString &name, int axis, const QString &modelName)
 {
     return name + QStringLiteral(" [#%1 : %2]").arg(AxisDigit(axis), modelName);
+}
+
+bool TRunControl::ReadModelName(TAppContext &ctx, int axis, QString &name)
+{
+    if (axis < 1 || axis > 15)
+        return false;
+    const TModelAddresses at = ctx.dmMain.ModelAddresses(ctx.env.AmpCode(axis));
+    return at.amplifier && ModelText::ReadModels(ctx.tran, axis, at, &name, nullptr);
 }
 
 bool TRunControl::InExchange() const

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+struct TAppContext;
+
 // One motor-moving run on one axis, from the moment its mode is open to its
 // end command: velocity and pulse-feed JOG, notch and frequency tuning,
 // tuning-result save, the measurement of the system analysis (the test-run
@@ -44,6 +46,10 @@ public:
     // "N [#A : model]": the title of every run window, its dialogs and its
     // progress; the axis as one upper-case hexadecimal digit.
     static QString Title(const QString &name, int axis, const QString &modelName);
+    // The 10-character amplifier model name the titles carry. False for an
+    // axis below 1, a model without a MODEL row or AMPLIFIER_ADDRESS, and
+    // after a failed read (reported, the axis taken out of use).
+    static bool ReadModelName(TAppContext &ctx, int axis, QString &name);
     static QString AxisDigit(int axis);
 
     // The amplifier is in the run's mode from here on (its pre-check let it

@@ -1,12 +1,13 @@
 #include "trace/DMTrace.h"
 
-#include "ZnLibs/ShiftJis.h"
 #include "app/AppContext.h"
 #include "app/Busy.h"
 #include "app/DMEnvironment.h"
 #include "app/Messenger.h"
 #include "app/Progress.h"
 #include "comm/DMTran.h"
+#include "comm/ModelText.h"
+#include "defdb/DMMain.h"
 #include "defdb/DMInterface.h"
 #include "trace/TraceFile.h"
 #include "trace/TraceWaitView.h"
@@ -35,14 +36,6 @@ void Pause(int ms)
 
 // Model texts are single bytes in amplifier memory; control bytes read as
 // blanks.
-QString TextOfBytes(QByteArray bytes)
-{
-    for (char &c : bytes)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    return ShiftJis::Decode(bytes).trimmed();
-}
-
 // The wait view of a caller that shows nothing and never stops.
 class TSilentWait : public TTraceWaitView
 {
@@ -172,23 +165,10 @@ bool TDMTrace::ReadModelNames(int axis)
     if (axis < 1)
         return true;
     trace.AmpCode = ctx.env.AmpCode(axis);
-    const TTraceModel *m = Model();
-    if (!m)
-        return true;
+    // The names come from the MODEL row: a model without a trace has them too.
     TBusy::TScope busy;
-    QByteArray x, y;
-    if (m->motorAddress) {
-        if (!ctx.tran.ReadBytes8(axis, *m->motorAddress + 4, x) || !ctx.tran.ReadBytes8(axis, *m->motorAddress + 12, y))
-            return false;
-        trace.MotType = TextOfBytes(x + y.left(2));
-    }
-    if (m->amplifierAddress) {
-        if (!ctx.tran.ReadBytes8(axis, *m->amplifierAddress, x) ||
-            !ctx.tran.ReadBytes8(axis, *m->amplifierAddress + 8, y))
-            return false;
-        trace.AmpType = TextOfBytes(x + y.left(2));
-    }
-    return true;
+    return ModelText::ReadModels(ctx.tran, axis, ctx.dmMain.ModelAddresses(trace.AmpCode), &trace.AmpType,
+                                 &trace.MotType);
 }
 
 bool TDMTrace::WaitAndReadTrace(int axis, bool &read)

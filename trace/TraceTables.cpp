@@ -54,13 +54,12 @@ void TTraceTables::Load(TDMInterface &intf)
 {
     models.clear();
     idOfCode.clear();
-    TDataSet amplifier, trace, analog, digital, model;
+    TDataSet amplifier, trace, analog, digital;
     if (intf.LoadTable(amplifier, QStringLiteral("0_AMPLIFIER.cds")))
         for (int r = 0; r < amplifier.AllRowCount(); ++r)
             idOfCode[Int(amplifier, r, "CODE", -1)] = Int(amplifier, r, "ID", -1);
     intf.LoadTable(analog, QStringLiteral("3_ANALOG_DATA.cds"));
     intf.LoadTable(digital, QStringLiteral("3_DIGITAL_DATA.cds"));
-    intf.LoadTable(model, QStringLiteral("3_MODEL.cds"));
     if (intf.LoadTable(trace, QStringLiteral("3_TRACE.cds"))) {
         for (int r = 0; r < trace.AllRowCount(); ++r) {
             TTraceModel m;
@@ -101,11 +100,6 @@ void TTraceTables::Load(TDMInterface &intf)
                 q.nameE = Cell(digital, d, "NAME_E").AsString();
                 m.digital[Int(digital, d, "VALUE")] = q;
             }
-            for (int k = 0; k < model.AllRowCount(); ++k)
-                if (Int(model, k, "AMPLIFIER_ID", -2) == m.id) {
-                    m.motorAddress = Address(model, k, "MOTOR_ADDRESS");
-                    m.amplifierAddress = Address(model, k, "AMPLIFIER_ADDRESS");
-                }
             models[m.id] = m;
         }
     }

@@ -25,7 +25,6 @@ struct TTraceModel {
     int analogMin = 0, analogMax = 0, digitalMin = 0, digitalMax = 0;
     std::map<int, TTraceQuantity> analog;  // by VALUE, rows of the model's ANALOG_ID
     std::map<int, TTraceQuantity> digital; // by VALUE, rows of the model's DIGITAL_ID
-    std::optional<uint32_t> motorAddress, amplifierAddress; // MODEL row
 
     // A code that is a row of the table and lies in the allowed range.
     bool AnalogValid(int code) const { return code >= analogMin && code <= analogMax && analog.count(code); }

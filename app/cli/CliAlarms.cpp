@@ -104,7 +104,6 @@ int AlarmReset(TCliRun &run)
         return status;
     TDMAdjust dm(*session->ctx);
     dm.SetProgress(&session->progress);
-    dm.OpenTables();
     QString model;
     if (!dm.ReadModelName(axis, model) && !session->env->AxisInUse(axis))
         return session->CommFailure();

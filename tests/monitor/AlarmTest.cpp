@@ -161,7 +161,6 @@ TEST_F(Alarm, ResetClearsTheCurrentAlarmAndTraceClearTheHistory)
     Control("op 1 alarm-reset time=0");
     Control("op 1 trace-clear time=0");
     TDMAdjust adjust(*ctx);
-    adjust.OpenTables();
     ASSERT_EQ(adjust.Execute(TDMAdjust::atAlarmReset, 1, QString()), TDMAdjust::TOutcome::Succeeded);
     ASSERT_TRUE(dm->ReadAmp(1));
     EXPECT_EQ(dm->now.code, 0);

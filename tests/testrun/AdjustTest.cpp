@@ -34,7 +34,6 @@ protected:
         TSimFixture::SetUp();
         dm = std::make_unique<TDMAdjust>(*ctx);
         dm->SetProgress(&run);
-        dm->OpenTables();
         Control("log 1 clear");
     }
     // The W commands axis 1 received, in order.

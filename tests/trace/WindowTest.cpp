@@ -72,7 +72,7 @@ TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
     EXPECT_EQ(w.objectName(), "FMTrace");
     EXPECT_EQ(w.Source(), 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("運転トレース"));
-    EXPECT_EQ(w.edtAmp->text(), "TVA-S10A");
+    EXPECT_EQ(w.edtAmp->text(), "TVA-S10A  ");
 
     ASSERT_EQ(Control("trace 1 feed 1 ramp -600 5"), "");
     ASSERT_EQ(Control("trace 1 feed 2 ramp 400 -3"), "");
