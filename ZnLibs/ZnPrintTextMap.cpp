@@ -1,4 +1,5 @@
 #include "ZnLibs/ZnPrintTextMap.h"
+#include "ZnLibs/HexText.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -137,7 +138,7 @@ int RepairSection(QByteArray &pdf, qsizetype from, qsizetype to, bool ranges, co
                 const char32_t code = pdf.mid(j + 1, 4).toUInt(&hex, 16);
                 const char32_t restored = hex ? map.Restore(code) : code;
                 if (restored != code && restored <= 0xFFFF) {
-                    const QByteArray digits = QByteArray::number(uint(restored), 16).toUpper().rightJustified(4, '0');
+                    const QByteArray digits = HexText::Bytes(uint(restored), 4);
                     pdf.replace(j + 1, 4, digits);
                     ++changed;
                 }

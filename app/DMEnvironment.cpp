@@ -1,4 +1,5 @@
 #include "app/DMEnvironment.h"
+#include "ZnLibs/HexText.h"
 
 #include "ZnLibs/PathUtils.h"
 
@@ -227,7 +228,7 @@ void TDMEnvironment::Exchange(TSettingsExchange &x)
 
     for (int axis = 1; axis <= 15; ++axis) {
         // One upper-case hex digit: Axis9, AxisA ... AxisF (never Axis10).
-        const QString key = QStringLiteral("Axis") + QString::number(axis, 16).toUpper();
+        const QString key = QStringLiteral("Axis") + HexText::Of(axis);
         x.Bool(QStringLiteral("UseAxes"), key, useAxis[axis - 1], false);
         if (!x.Writing())
             ampCode[axis - 1] = -1;

@@ -1,4 +1,5 @@
 #include "app/FMLineView.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "defdb/DMMain.h"
@@ -72,7 +73,7 @@ void TFMLineView::Refresh(bool online)
         for (const TDMLeftRun::TState &s : std::as_const(leftRuns))
             if (s.axis == axis && inUse)
                 left = &s;
-        const QStringList cells = {QStringLiteral("#%1").arg(QString::number(axis, 16).toUpper()), state,
+        const QStringList cells = {QStringLiteral("#%1").arg(HexText::Of(axis)), state,
                                    inUse ? ModelName(code) : QString(),
                                    inUse ? QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper()
                                          : QString(),

@@ -46,7 +46,7 @@ void BM_ConfirmToPlot(benchmark::State &state)
     c.torque = 50;
     c.frequency = 1;
     TRunControl run(*b.tran, 3, 1);
-    if (!b.tran->TestRunStatus(1, 3, r) || !b.tran->TestRunRunStatus(1, 3, r) || !b.tran->TuningStart(1, 3, r) ||
+    if (!b.tran->TestRunStatus(1, 3, r) || !b.tran->TestRunServoOnPoll(1, 3, r) || !b.tran->TuningStart(1, 3, r) ||
         machine.Measure(jog, run, c, nullptr, QString()) != TDMMachine::TEnd::Done || !machine.ReadModelNames(1)) {
         state.SkipWithError("no measurement");
         return;

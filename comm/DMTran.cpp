@@ -1,4 +1,5 @@
 #include "comm/DMTran.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "app/Messenger.h"
@@ -15,7 +16,7 @@ constexpr int NoCode = -1;
 constexpr int TestRunCodes[][6] = {
     /* opEnd */ {0x80, 0x90, 0xA0, 0xB0, 0x70, 0xD0},
     /* opStatus */ {0x81, 0x91, 0xA1, 0xB1, 0x71, 0xD1},
-    /* opRunStatus */ {0x83, 0x93, 0xA3, 0xB3, NoCode, 0xD3},
+    /* opServoOnPoll */ {0x83, 0x93, 0xA3, 0xB3, NoCode, 0xD3},
     /* opJogForward */ {0x84, 0x94, NoCode, NoCode, NoCode, NoCode},
     /* opJogReverse */ {0x85, 0x95, NoCode, NoCode, NoCode, NoCode},
     /* opTuningStart */ {NoCode, NoCode, 0xA4, 0xB4, NoCode, 0xD4},
@@ -51,7 +52,7 @@ TDMTran *TDMTran::Instance()
 
 QString TDMTran::FailureText(TTranResult result, int axis)
 {
-    const QString digit = QString::number(axis, 16).toUpper();
+    const QString digit = HexText::Of(axis);
     switch (result) {
     case trOk: return QString();
     case trCommError: return QCoreApplication::translate("TDMTran", "通信異常です。（軸番号[#%1]）").arg(digit);
@@ -188,7 +189,7 @@ bool TDMTran::TestRun(TTestRunOp op, int axis, int kind, uint32_t &v32)
 
 bool TDMTran::TestRunEnd(int axis, int kind, uint32_t &v32) { return TestRun(opEnd, axis, kind, v32); }
 bool TDMTran::TestRunStatus(int axis, int kind, uint32_t &v32) { return TestRun(opStatus, axis, kind, v32); }
-bool TDMTran::TestRunRunStatus(int axis, int kind, uint32_t &v32) { return TestRun(opRunStatus, axis, kind, v32); }
+bool TDMTran::TestRunServoOnPoll(int axis, int kind, uint32_t &v32) { return TestRun(opServoOnPoll, axis, kind, v32); }
 bool TDMTran::JogForward(int axis, int kind, uint32_t &v32) { return TestRun(opJogForward, axis, kind, v32); }
 bool TDMTran::JogReverse(int axis, int kind, uint32_t &v32) { return TestRun(opJogReverse, axis, kind, v32); }
 bool TDMTran::TuningStart(int axis, int kind, uint32_t &v32) { return TestRun(opTuningStart, axis, kind, v32); }

@@ -72,7 +72,7 @@ public:
     // does not exist for a kind returns false without sending anything. ---
     bool TestRunEnd(int axis, int kind, uint32_t &v32);
     bool TestRunStatus(int axis, int kind, uint32_t &v32);
-    bool TestRunRunStatus(int axis, int kind, uint32_t &v32);
+    bool TestRunServoOnPoll(int axis, int kind, uint32_t &v32);
     bool JogForward(int axis, int kind, uint32_t &v32);
     bool JogReverse(int axis, int kind, uint32_t &v32);
     bool TuningStart(int axis, int kind, uint32_t &v32);
@@ -98,7 +98,7 @@ public:
     // Word i := byte[2i] | byte[2i+1] << 8 for i < count. False when the bytes
     // do not hold count words.
     static bool AssembleWords(const uint8_t *bytes, int byteCount, int count, TWords &words);
-    enum TTestRunOp { opEnd, opStatus, opRunStatus, opJogForward, opJogReverse, opTuningStart,
+    enum TTestRunOp { opEnd, opStatus, opServoOnPoll, opJogForward, opJogReverse, opTuningStart,
                       opTuningProgress, opPulseJogForwardRepeat, opPulseJogReverseRepeat,
                       opPulseJogStop, opTuningSave };
     // The W code (0x80 for W80 ...) of a test-run operation for a kind, -1

@@ -1,4 +1,5 @@
 #include "comm/FMAxesCheck.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "app/Hourglass.h"
@@ -19,7 +20,7 @@ namespace {
 
 QString AxisText(int axis)
 {
-    return QStringLiteral("#%1").arg(QString::number(axis, 16).toUpper());
+    return QStringLiteral("#%1").arg(HexText::Of(axis));
 }
 
 QTableWidgetItem *Cell(const QString &text)
@@ -73,7 +74,7 @@ TFMAxesCheck::TFMAxesCheck(QWidget *owner, TDMEnvironment &environment, TTranAmp
     auto *grid = new QGridLayout(axes);
     for (int axis = 1; axis <= 15; ++axis) {
         auto *box = new QCheckBox(AxisText(axis), axes);
-        box->setObjectName(QStringLiteral("cboxAxis%1").arg(QString::number(axis, 16).toUpper()));
+        box->setObjectName(QStringLiteral("cboxAxis%1").arg(HexText::Of(axis)));
         cboxAxis[size_t(axis - 1)] = box;
         grid->addWidget(box, (axis - 1) % 8, (axis - 1) / 8);
         connect(box, &QCheckBox::clicked, this, &TFMAxesCheck::UpdateCheckButton);

@@ -1,4 +1,5 @@
 #include "comm/FMCommSetting.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "comm/Comm.h"
@@ -105,8 +106,8 @@ TFMCommSetting::TFMCommSetting(QWidget *owner, TDMEnvironment &environment, cons
     auto *axes = new QGroupBox(tr("軸番号選択"), this);
     auto *grid = new QGridLayout(axes);
     for (int axis = 1; axis <= 15; ++axis) {
-        auto *box = new QCheckBox(QStringLiteral("#%1").arg(QString::number(axis, 16).toUpper()), axes);
-        box->setObjectName(QStringLiteral("cboxAxis%1").arg(QString::number(axis, 16).toUpper()));
+        auto *box = new QCheckBox(QStringLiteral("#%1").arg(HexText::Of(axis)), axes);
+        box->setObjectName(QStringLiteral("cboxAxis%1").arg(HexText::Of(axis)));
         box->setChecked(env.UseAxis(axis));
         cboxAxis[size_t(axis - 1)] = box;
         grid->addWidget(box, (axis - 1) / 5, (axis - 1) % 5);

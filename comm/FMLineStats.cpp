@@ -1,4 +1,5 @@
 #include "comm/FMLineStats.h"
+#include "ZnLibs/HexText.h"
 
 #include "comm/TranAmp.h"
 
@@ -66,6 +67,6 @@ void TFMLineStats::Refresh()
     };
     for (int axis = 0; axis < 16; ++axis)
         if (stats.axes[size_t(axis)].Any())
-            addRow(QStringLiteral("#%1").arg(QString::number(axis, 16).toUpper()), stats.axes[size_t(axis)]);
+            addRow(QStringLiteral("#%1").arg(HexText::Of(axis)), stats.axes[size_t(axis)]);
     addRow(tr("合計"), stats.Total());
 }

@@ -1,5 +1,6 @@
 #include "comm/ModelText.h"
 
+#include "ZnLibs/HexText.h"
 #include "ZnLibs/ShiftJis.h"
 #include "comm/DMTran.h"
 
@@ -31,7 +32,7 @@ bool ModelText::ReadModels(TDMTran &tran, int axis, const TModelAddresses &at, Q
 
 QString ModelText::VersionText(const uint16_t (&w)[6])
 {
-    auto hex = [](uint16_t v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); };
+    auto hex = [](uint16_t v) { return HexText::Of(v, 4); };
     const QString h = hex(w[4]);
     const QChar c = QLatin1Char(char(w[5] & 0xFF));
     const QString version = QString(c) + h[0] + u'.' + h[1] + h[2] + u'.' + h[3];

@@ -1,4 +1,5 @@
 #include "comm/TranAmp.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/Busy.h"
 
@@ -55,7 +56,7 @@ bool AllHex(const QByteArray &text)
 
 QByteArray Hex(uint32_t value, int digits)
 {
-    return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0');
+    return HexText::Bytes(value, digits);
 }
 
 constexpr uint32_t DirectWaitMs = 2;

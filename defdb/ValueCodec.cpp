@@ -1,4 +1,5 @@
 #include "defdb/ValueCodec.h"
+#include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ZnEvals.h"
 #include "app/Messenger.h"
@@ -20,12 +21,12 @@ bool IsRangeField(TValueField f)
 // Hexadecimal with at least minDigits upper-case digits. A value that came
 // with copies of the sign bit above its length shows the length's bytes
 // only, as the amplifier holds them.
-QString HexText(qint64 v, int length, int minDigits)
+QString HexOfLength(qint64 v, int length, int minDigits)
 {
     // The bytes of the length only: a negative pattern is not sign-extended.
     if (v < 0 && (length == 1 || length == 2 || length == 4))
         v &= (qint64(1) << (8 * length)) - 1;
-    return QString::number(quint64(v), 16).toUpper().rightJustified(minDigits, u'0');
+    return HexText::Of(quint64(v), minDigits);
 }
 
 // Decimal places of a fixed-point form, or nothing when the form cannot be
@@ -319,7 +320,7 @@ QString ValueText(TValueField field, std::optional<qint32> raw, const TParamDef 
     case 2:
         return QString::number(WidenSigned(r, def.length));
     case 3:
-        return HexText(WidenUnsigned(r, def.length), def.length, 2 * def.length) + QStringLiteral(" H");
+        return HexOfLength(WidenUnsigned(r, def.length), def.length, 2 * def.length) + QStringLiteral(" H");
     case 4:
     case 8:
     case 9:
@@ -332,13 +333,13 @@ QString ValueText(TValueField field, std::optional<qint32> raw, const TParamDef 
     case 5: {
         if (IsRangeField(field))
             return QStringLiteral("*");
-        const qint64 v = WidenUnsigned(r, options.fractionAsFourBytes ? 4 : def.length);
+        const qint64 v = WidenUnsigned(r, def.length);
         return QString::number(v % 65536) + u'/' + QString::number(v / 65536);
     }
     case 6:
         if (IsRangeField(field))
             return QStringLiteral("-");
-        return HexText(r, def.length, 2) + QStringLiteral(" H");
+        return HexOfLength(r, def.length, 2) + QStringLiteral(" H");
     case 7: {
         if (IsRangeField(field))
             return QStringLiteral("-");
@@ -377,7 +378,7 @@ QString PageText(std::optional<qint32> pageNo)
 {
     if (!pageNo)
         return {};
-    return QString::number(quint32(*pageNo), 16).toUpper().rightJustified(2, u'0');
+    return HexText::Of(quint32(*pageNo), 2);
 }
 
 QString PositionText(std::optional<qint32> modeNo, std::optional<qint32> pageNo)
@@ -386,7 +387,7 @@ QString PositionText(std::optional<qint32> modeNo, std::optional<qint32> pageNo)
         return {};
     if (!modeNo)
         return PageText(pageNo);
-    return QStringLiteral("Group ") + QString::number(quint32(*modeNo), 16).toUpper() + QStringLiteral(" - ")
+    return QStringLiteral("Group ") + HexText::Of(quint32(*modeNo)) + QStringLiteral(" - ")
            + PageText(pageNo);
 }
 
@@ -401,7 +402,7 @@ QString RangeText(const TParamDef &def, const TDecimalSettings &settings)
     case 3: {
         const int digits = 2 * def.length;
         return QStringLiteral("( %1 - %2 ) H")
-            .arg(HexText(lo, def.length, digits), HexText(hi, def.length, digits));
+            .arg(HexOfLength(lo, def.length, digits), HexOfLength(hi, def.length, digits));
     }
     case 4:
     case 8:
@@ -426,7 +427,7 @@ TEditTexts EditText(qint32 raw, const TParamDef &def, const TDecimalSettings &se
         out.text = QString::number(Widen(raw, def));
         break;
     case 3:
-        out.text = HexText(WidenUnsigned(raw, def.length), def.length, 2 * def.length);
+        out.text = HexOfLength(WidenUnsigned(raw, def.length), def.length, 2 * def.length);
         break;
     case 4:
     case 8:
@@ -471,7 +472,7 @@ QString StepValue(const TParamDef &def, const QString &text, TStepDirection dire
         if (!v)
             return text;
         const std::optional<qint64> s = stepped(*v);
-        return s ? HexText(*s, def.length, 2 * def.length) : text;
+        return s ? HexOfLength(*s, def.length, 2 * def.length) : text;
     }
     case 4: {
         const int n = def.perPowerOf10.value_or(0);
@@ -513,7 +514,7 @@ TNibbleChoiceLists NibbleChoices(const TParamDef &def, qint32 current,
                                  const TBinaryDataRows &binaryData, bool japanese)
 {
     const auto label = [japanese](const TBinaryDataRow &r) {
-        return QString::number(r.value & 0xF, 16).toUpper() + QStringLiteral(" H\t") + (japanese ? r.textJ : r.textE);
+        return HexText::Of(r.value & 0xF) + QStringLiteral(" H\t") + (japanese ? r.textJ : r.textE);
     };
     TNibbleChoiceLists out;
     out.high = BuildChoices(binaryData, def.binaryHighId, def.minValue / 16, def.maxValue / 16,

@@ -65,17 +65,15 @@ struct TParseInput
     int lowIndex = -1;
 };
 
-// The grids of the motor parameters and of the verification list show some
-// values slightly differently from the other parameter grids.
+// The verification list shows some values slightly differently from the
+// parameter grids.
 struct TValueTextOptions
 {
-    bool fractionAsFourBytes = false; // widen DATAFORM 5 as 4 bytes whatever LENGTH
     bool placesFromPowerOf10 = false; // DATAFORM 9 and 10 take PER_POWEROF10 like 8
     bool tableLookupLow16 = false;    // DATAFORM 7 texts by the low 16 bits
 
     static TValueTextOptions Standard() { return {}; }
-    static TValueTextOptions MotorParameters() { return {true, false, false}; }
-    static TValueTextOptions Verification() { return {false, true, true}; }
+    static TValueTextOptions Verification() { return {true, true}; }
 };
 
 namespace ValueCodec {

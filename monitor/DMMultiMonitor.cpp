@@ -1,4 +1,5 @@
 #include "monitor/DMMultiMonitor.h"
+#include "ZnLibs/HexText.h"
 #include "defdb/DecimalRead.h"
 
 #include "app/AppContext.h"
@@ -107,7 +108,7 @@ QString TDMMultiMonitor::CellText(int slot, TColumn column) const
     const TParamDef &d = tables.Definition(v.rowId);
     const TDecimalSettings &s = Decimals(v.axis);
     switch (column) {
-    case colAxis: return QStringLiteral("#%1").arg(QString::number(v.axis, 16).toUpper());
+    case colAxis: return QStringLiteral("#%1").arg(HexText::Of(v.axis));
     case colPage: return MonitorText::PageText(d.pageNo);
     case colSymbol: return d.symbol;
     case colName: return d.name;

@@ -1,4 +1,5 @@
 #include "monitor/DMMultiMonitorSet.h"
+#include "ZnLibs/HexText.h"
 
 #include "defdb/DMMain.h"
 #include "monitor/MonitorText.h"
@@ -17,7 +18,7 @@ QList<TDMMultiMonitorSet::TEntry> TDMMultiMonitorSet::AxisEntries() const
     QList<TEntry> entries;
     for (int axis = 1; axis <= 15; ++axis)
         if (env.AxisInUse(axis))
-            entries.append({QStringLiteral("#%1").arg(QString::number(axis, 16).toUpper()), axis});
+            entries.append({QStringLiteral("#%1").arg(HexText::Of(axis)), axis});
     return entries;
 }
 

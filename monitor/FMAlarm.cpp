@@ -1,4 +1,5 @@
 #include "monitor/FMAlarm.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -164,7 +165,7 @@ TFMAlarm::TFMAlarm(TAppContext &context, QWidget *owner) : QDialog(owner), ctx(c
     sbtnFile = makeButton(tr("File"), QStringLiteral("sbtnFile"), 0);
     sbtnFile->setMinimumWidth(48);
     for (int n = 1; n <= 15; ++n) {
-        const QString digit = QString::number(n, 16).toUpper();
+        const QString digit = HexText::Of(n);
         sbtnAxis[size_t(n - 1)] = makeButton(QStringLiteral("#") + digit, QStringLiteral("sbtnAxis") + digit, n);
     }
     sourceRow->addStretch(1);

@@ -1,4 +1,5 @@
 #include "monitor/FMMonitor.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/Busy.h"
@@ -53,8 +54,8 @@ TFMMonitor::TFMMonitor(TAppContext &context, QWidget *owner) : QDialog(owner), c
     grpAxes->setExclusive(true);
     for (int n = 1; n <= 15; ++n) {
         auto *b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("sbtnAxis%1").arg(QString::number(n, 16).toUpper()));
-        b->setText(QStringLiteral("#%1").arg(QString::number(n, 16).toUpper()));
+        b->setObjectName(QStringLiteral("sbtnAxis%1").arg(HexText::Of(n)));
+        b->setText(QStringLiteral("#%1").arg(HexText::Of(n)));
         b->setCheckable(true);
         b->setMinimumWidth(34);
         sbtnAxis[size_t(n - 1)] = b;

@@ -1,4 +1,5 @@
 #include "monitor/MonitorText.h"
+#include "ZnLibs/HexText.h"
 
 #include "defdb/ValueCodec.h"
 
@@ -60,7 +61,7 @@ QString ValueText(std::optional<qint32> now, const TParamDef &def, const TDecima
         return OutOfRange(v, min, max).value_or(QString::number(v));
     case 3:
         return OutOfRange(v, min, max).value_or(
-            QStringLiteral("%1 H").arg(QString::number(v, 16).toUpper().rightJustified(2 * def.length, u'0')));
+            QStringLiteral("%1 H").arg(HexText::Of(v, 2 * def.length)));
     case 4:
         if (power <= 0)
             return Unshowable;
@@ -68,7 +69,7 @@ QString ValueText(std::optional<qint32> now, const TParamDef &def, const TDecima
     case 5:
         return Unshowable;
     case 6:
-        return QStringLiteral("%1 H").arg(QString::number(quint32(*now), 16).toUpper().rightJustified(2, u'0'));
+        return QStringLiteral("%1 H").arg(HexText::Of(quint32(*now), 2));
     case 7:
         for (const TTableDataRow &row : tableData)
             if (def.tableId && row.tableId == *def.tableId && row.value == *now)

@@ -3,10 +3,10 @@
 
 #include "app/Messenger.h"
 
-#include "ZnLibs/ShiftJis.h"
 #include "app/DMEnvironment.h"
 #include "app/Progress.h"
 #include "comm/DMTran.h"
+#include "ZnLibs/HexText.h"
 #include "comm/ModelText.h"
 #include "defdb/DMInterface.h"
 #include "defdb/DMMain.h"
@@ -437,13 +437,8 @@ QString TDMParameterBase::CombinedMotorText() const
         bytes.append(char(w & 0xFF));
         bytes.append(char(w >> 8));
     }
-    for (char &c : bytes)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    return QStringLiteral("%1(%2-%3)")
-        .arg(ShiftJis::Decode(bytes))
-        .arg(now(0), 4, 16, QLatin1Char('0'))
-        .arg(now(2), 4, 16, QLatin1Char('0'));
+    return QStringLiteral("%1(%2-%3)").arg(ModelText::FromBytes(bytes), HexText::Of(quint16(now(0)), 4),
+                                          HexText::Of(quint16(now(2)), 4));
 }
 
 QString TDMParameterBase::ReportLevelFilter()

@@ -1,4 +1,5 @@
 #include "params/DMVerify.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "app/Messenger.h"
@@ -306,7 +307,7 @@ QString TDMVerify::CellText(int position, TSide side, TColumn column) const
     const TParamDef def = ListDefinition(position, side);
     switch (column) {
     case colGroup:
-        return pattern == ptOrdinary && def.modeNo ? QString::number(quint32(*def.modeNo), 16).toUpper() : QString();
+        return pattern == ptOrdinary && def.modeNo ? HexText::Of(quint32(*def.modeNo)) : QString();
     case colPage: return pattern == ptOrdinary ? ValueCodec::PageText(def.pageNo) : QString();
     case colName:
         switch (pattern) {
@@ -325,9 +326,7 @@ QString TDMVerify::CellText(int position, TSide side, TColumn column) const
             return ValueCodec::ValueText(TValueField::Now, raw, def, settings, tableData,
                                          TValueTextOptions::Verification());
         }
-        return QString::number(quint64(ValueCodec::WidenUnsigned(*raw, def.length)), 16)
-                   .toUpper()
-                   .rightJustified(2 * def.length, u'0')
+        return HexText::Of(quint64(ValueCodec::WidenUnsigned(*raw, def.length)), 2 * def.length)
             + QStringLiteral(" H");
     }
     case colUnit:

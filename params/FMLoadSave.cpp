@@ -1,4 +1,5 @@
 #include "params/FMLoadSave.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "app/FMAxisChoice.h"
@@ -37,7 +38,7 @@ TFMLoadSave::TFMLoadSave(TDirection dir, int startAxis, TAppContext &context, QW
     auto *ga = new QVBoxLayout(grpAmplifier);
     auto *axes = new QGridLayout;
     for (int n = 1; n <= 15; ++n) {
-        auto *b = new QRadioButton(QStringLiteral("#%1").arg(QString::number(n, 16).toUpper()), grpAmplifier);
+        auto *b = new QRadioButton(QStringLiteral("#%1").arg(HexText::Of(n)), grpAmplifier);
         b->setObjectName(QStringLiteral("rbtnAxis%1").arg(n));
         rbtnAxis[size_t(n - 1)] = b;
         axes->addWidget(b, (n - 1) / 8, (n - 1) % 8);

@@ -1,4 +1,5 @@
 #include "params/FMParameterWindow.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "app/FMEnvironment.h"
@@ -198,7 +199,7 @@ void TFMParameterWindow::BuildFrame()
     for (int n = 1; n <= 15; ++n) {
         auto *b = new QToolButton(sources);
         b->setObjectName(QStringLiteral("sbtnAxis%1").arg(n));
-        b->setText(QStringLiteral("#%1").arg(QString::number(n, 16).toUpper()));
+        b->setText(QStringLiteral("#%1").arg(HexText::Of(n)));
         b->setCheckable(true);
         b->setMinimumWidth(34);
         sbtnAxis[size_t(n - 1)] = b;

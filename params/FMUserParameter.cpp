@@ -1,4 +1,5 @@
 #include "params/FMUserParameter.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
 #include "app/Hourglass.h"
@@ -138,7 +139,7 @@ void TFMUserParameter::BuildTabs()
             tabGroup->removeTab(0);
         for (int g = 0; g <= 15; ++g)
             if (Module().GroupExists(source, g))
-                tabGroup->addTab(QStringLiteral("Group %1").arg(QString::number(g, 16).toUpper()));
+                tabGroup->addTab(QStringLiteral("Group %1").arg(HexText::Of(g)));
         if (tabGroup->count() == 0)
             tabGroup->addTab(QStringLiteral("-"));
         tabGroup->setCurrentIndex(0);

@@ -1,4 +1,5 @@
 #include "params/ParameterFile.h"
+#include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ShiftJis.h"
 
@@ -155,7 +156,7 @@ QByteArray TParameterFile::Format(const TBuffer &image, const QString &versionTe
     const QByteArray crlf("\r\n");
     QByteArray out;
     out.reserve(128 + image.words.size() * 24);
-    out += "AMP-CODE,0x" + QByteArray::number(quint32(image.ampCode), 16).toUpper().rightJustified(6, '0') + crlf;
+    out += "AMP-CODE,0x" + HexText::Bytes(quint32(image.ampCode), 6) + crlf;
     out += TextLine(KeyType, image.modelText) + crlf;
     out += TextLine(KeyFirmware, image.firmwareText) + crlf;
     out += TextLine(KeyVersion, versionText) + crlf;
@@ -164,7 +165,7 @@ QByteArray TParameterFile::Format(const TBuffer &image, const QString &versionTe
         out += "PARAMETER,";
         out += QByteArray::number(i);
         out += ",0x";
-        out += QByteArray::number(image.words[i], 16).toUpper().rightJustified(4, '0');
+        out += HexText::Bytes(image.words[i], 4);
         out += crlf;
     }
     return out;

@@ -1,4 +1,5 @@
 #include "params/RPUserParameter.h"
+#include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ZnPrinter.h"
 
@@ -83,7 +84,7 @@ void TRPUserParameter::BuildPages(TZnPrinter &p)
                                      {160, false}, {105, false}, {105, false}, {300, false}};
     const int titleLines = RowLines(p, columns, content.generalTitles);
     for (const TParameterReport::TGroup &group : content.groups) {
-        const QString caption = tr("一般パラメータ [Group %1]").arg(QString::number(group.modeNo, 16));
+        const QString caption = tr("一般パラメータ [Group %1]").arg(HexText::Of(quint32(group.modeNo)));
         auto groupHead = [&] {
             heading(caption);
             y = DrawRow(p, Left, y, columns, content.generalTitles, titleLines, true);

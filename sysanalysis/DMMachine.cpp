@@ -2,6 +2,7 @@
 #include "testrun/RunControl.h"
 
 #include "app/AppContext.h"
+#include "app/PauseWithEvents.h"
 #include "app/Busy.h"
 #include "app/DMEnvironment.h"
 #include "app/Messenger.h"
@@ -54,16 +55,6 @@ bool ProcessRunning(qint64 pid)
 #endif
 }
 
-// Waits ms milliseconds with the window messages running.
-void Pause(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
 } // namespace
 
 TDMMachine::TDMMachine(TAppContext &context) : ctx(context), trace(context) {}
@@ -144,13 +135,13 @@ TDMMachine::TEnd TDMMachine::Measure(TDMJog &jog, TRunControl &run, const TCondi
         progress->Start(title, Tr("システムアナリシス設定中です。"), 100);
         progress->SetPosition(0);
     }
-    if (!jog.WriteWord0(axis, uint16_t(c.torque)))
+    if (!jog.WriteSpeedOrTorque(axis, uint16_t(c.torque)))
         return finish(TEnd::Failed);
     if (auto p = pressed())
         return *p;
     if (progress)
         progress->SetPosition(5);
-    if (!jog.WriteWord6(axis, uint16_t(c.frequency)))
+    if (!jog.WriteFrictionOrFrequency(axis, uint16_t(c.frequency)))
         return finish(TEnd::Failed);
     if (auto p = pressed())
         return *p;
@@ -369,12 +360,12 @@ bool TDMMachine::RunAnalyser(bool reuse, TAnalyserWait *wait)
             cancelled = true;
             break;
         }
-        Pause(100);
+        PauseWithEvents(100);
     }
     w.End();
     if (cancelled)
         return false;
-    Pause(settleMs);
+    PauseWithEvents(settleMs);
     if (!QFileInfo::exists(output)) {
         msg.Warning(Tr("%1 を作成できません。").arg(QLatin1String(OutputName)));
         return false;

@@ -1,4 +1,6 @@
 #include "sysanalysis/FMMachine.h"
+#include "app/QtColor.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -31,10 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QColor ToQColor(TColor c)
-{
-    return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
 
 QLineEdit *Field(QWidget *parent, int width)
 {
@@ -380,7 +378,7 @@ void TFMMachine::UpdateCaption()
     else
         setWindowTitle(tr("システムアナリシス"));
     if (source >= 1)
-        edtAxis->setText(hasData ? QStringLiteral("#%1").arg(QString::number(source, 16).toUpper()) : QString());
+        edtAxis->setText(hasData ? QStringLiteral("#%1").arg(HexText::Of(source)) : QString());
     else
         edtAxis->setText(source == 0 && !fileName.isEmpty() ? QStringLiteral("File") : QString());
 }

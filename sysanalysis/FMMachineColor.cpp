@@ -1,4 +1,5 @@
 #include "sysanalysis/FMMachineColor.h"
+#include "app/QtColor.h"
 
 #include "app/DMEnvironment.h"
 #include "trace/FMTracePlot.h"
@@ -16,22 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QColor ToQColor(TColor c)
-{
-    return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
-TColor FromQColor(const QColor &c)
-{
-    return ColorFromRgb(c.red(), c.green(), c.blue());
-}
-QIcon MarkIcon(int mark)
-{
-    QPixmap pm(16, 12);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    TFMTracePlot::PaintMark(p, QPoint(8, 6), mark, Qt::black);
-    return QIcon(pm);
-}
 int Width(int w)
 {
     return w >= 1 && w <= 5 ? w : 1;
@@ -60,7 +45,7 @@ TFMMachineColor::TFMMachineColor(TDMEnvironment &e, QWidget *owner) : QDialog(ow
             edtWidth[size_t(i)]->setValue(Width(lines[i].width));
             cmbMark[size_t(i)] = new QComboBox(box);
             for (int m = 0; m < 8; ++m)
-                cmbMark[size_t(i)]->addItem(MarkIcon(m), QString());
+                cmbMark[size_t(i)]->addItem(TFMTracePlot::MarkIcon(m), QString());
             cmbMark[size_t(i)]->setCurrentIndex(lines[i].mark >= 0 && lines[i].mark <= 7 ? lines[i].mark : 0);
             form->addRow(tr("マーク :"), cmbMark[size_t(i)]);
         } else {

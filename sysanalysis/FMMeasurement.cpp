@@ -156,17 +156,20 @@ void TFMMeasurement::ShowMonitors()
 
 void TFMMeasurement::IdleTick()
 {
+    IdlePoll([this] {
+        if (ReadMonitors())
+            return true;
+        AbortRun();
+        return false;
+    });
+}
+
+bool TFMMeasurement::IdlePollServoOn()
+{
     // The first poll after サーボオフ is still one role-3 poll (WB3).
     const bool on = ServoOn() || servoOffPoll;
     servoOffPoll = false;
-    IdlePoll(
-        [this] {
-            if (ReadMonitors())
-                return true;
-            AbortRun();
-            return false;
-        },
-        on, true);
+    return on;
 }
 
 void TFMMeasurement::RunTick()

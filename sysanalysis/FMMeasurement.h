@@ -49,6 +49,8 @@ protected:
     bool RunRequested() const override { return requested || awaiting; }
     void RunTick() override;
     void IdleTick() override;
+    bool IdlePollServoOn() override;
+    bool OvertravelEndsServo() const override { return true; }
     void UpdateRunButtons() override;
 
 private:

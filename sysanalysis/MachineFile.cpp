@@ -1,4 +1,5 @@
 #include "sysanalysis/MachineFile.h"
+#include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ShiftJis.h"
 #include "trace/TraceFile.h"
@@ -11,19 +12,9 @@
 #include <cmath>
 
 namespace {
-QString Hex(int64_t value, int width)
-{
-    return QStringLiteral("0x") + QString::number(uint32_t(value), 16).toUpper().rightJustified(width, u'0');
-}
-
 QString Fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
-}
-
-QString Quoted(const QString &text)
-{
-    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
 QStringList Lines(const QByteArray &bytes)
@@ -64,14 +55,14 @@ QByteArray TMachineFile::Write(const TMachineResult &r, double samplingMs)
     const QString sampling = TTraceFile::FormatDecimal(samplingMs);
     const QString tlim = Fixed(r.T_LIM, 1);
     auto monitor = [&](const char *key, uint16_t v, const QString &shown) {
-        l << QStringLiteral("%1,%2,%3").arg(QLatin1String(key), Hex(v, 4), Quoted(shown));
+        l << QStringLiteral("%1,%2,%3").arg(QLatin1String(key), TTraceFile::HexField(v, 4), TTraceFile::QuotedField(shown));
     };
-    l << QStringLiteral("AMP-CODE,") + Hex(r.AmpCode & 0xFFFFFF, 6);
-    l << QStringLiteral("AMP-TYPE,") + Quoted(r.AmpType);
-    l << QStringLiteral("MOT-TYPE,") + Quoted(r.MotType);
-    l << QStringLiteral("TC,%1,%2").arg(Hex(r.TC, 2), Quoted(QString::number(r.TC) + QStringLiteral("[%]")));
-    l << QStringLiteral("SAMPLING,%1,%2").arg(sampling, Quoted(sampling + QStringLiteral("[ms]")));
-    l << QStringLiteral("FREQUENCY,%1,%2").arg(Hex(r.FREQUENCY, 4), Quoted(TMachineResult::FrequencyText(r.FREQUENCY)));
+    l << QStringLiteral("AMP-CODE,") + TTraceFile::HexField(r.AmpCode & 0xFFFFFF, 6);
+    l << QStringLiteral("AMP-TYPE,") + TTraceFile::QuotedField(r.AmpType);
+    l << QStringLiteral("MOT-TYPE,") + TTraceFile::QuotedField(r.MotType);
+    l << QStringLiteral("TC,%1,%2").arg(TTraceFile::HexField(r.TC, 2), TTraceFile::QuotedField(QString::number(r.TC) + QStringLiteral("[%]")));
+    l << QStringLiteral("SAMPLING,%1,%2").arg(sampling, TTraceFile::QuotedField(sampling + QStringLiteral("[ms]")));
+    l << QStringLiteral("FREQUENCY,%1,%2").arg(TTraceFile::HexField(r.FREQUENCY, 4), TTraceFile::QuotedField(TMachineResult::FrequencyText(r.FREQUENCY)));
     monitor("JRAT_MON", r.JRAT_MON, QString::number(r.JRAT_MON) + QStringLiteral("[%]"));
     monitor("KVP_MON", r.KVP_MON, QString::number(r.KVP_MON) + QStringLiteral("[Hz]"));
     monitor("TVI_MON", r.TVI_MON, Fixed(r.TVI_MON / 10.0, 1) + QStringLiteral("[ms]"));
@@ -81,7 +72,7 @@ QByteArray TMachineFile::Write(const TMachineResult &r, double samplingMs)
     l << QStringLiteral("MENP,%1").arg(r.MENP);
     l << QStringLiteral("SW1,%1,%2,%3").arg(r.SW[0]).arg(r.SW[1]).arg(r.SW[2]);
     l << QStringLiteral("SW4,%1,%2,%3").arg(r.SW[3]).arg(r.SW[4]).arg(r.SW[5]);
-    l << QStringLiteral("T_LIM,%1,%2").arg(tlim, Quoted(tlim + QStringLiteral("[%]")));
+    l << QStringLiteral("T_LIM,%1,%2").arg(tlim, TTraceFile::QuotedField(tlim + QStringLiteral("[%]")));
     l << QStringLiteral("DATA2,%1").arg(r.DATA2.size());
     for (const TMachineResult::TRow &row : r.DATA2)
         l << QStringLiteral("%1,%2,%3").arg(Fixed(row.frequency, 2), Fixed(row.gain, 2), Fixed(row.phase, 2));

@@ -1,4 +1,5 @@
 #include "testrun/DMAdjust.h"
+#include "ZnLibs/HexText.h"
 #include "testrun/RunControl.h"
 
 #include "app/AppContext.h"
@@ -84,19 +85,14 @@ QString TDMAdjust::Title(int type, int axis, const QString &modelName)
 QString TDMAdjust::ProgressText(int type) { return WithName(QT_TRANSLATE_NOOP("TDMAdjust", "%1を実行中です。"), type); }
 QString TDMAdjust::NotReadyText(int type)
 {
-    return WithName(QT_TRANSLATE_NOOP("TDMAdjust", "%1を実行することができません。（準備未完了）"), type);
+    return ValidType(type) ? TRunControl::NotReadyText(Name(type)) : QString();
 }
 QString TDMAdjust::NotUsableText(int type)
 {
-    return WithName(QT_TRANSLATE_NOOP("TDMAdjust", "%1を使用することはできません。"), type);
+    return ValidType(type) ? TRunControl::NotUsableText(Name(type)) : QString();
 }
 QString TDMAdjust::SuccessText(int type) { return WithName(QT_TRANSLATE_NOOP("TDMAdjust", "%1を正常終了しました。"), type); }
 QString TDMAdjust::FailureText(int type) { return WithName(QT_TRANSLATE_NOOP("TDMAdjust", "%1を実行できませんでした。"), type); }
-
-QString TDMAdjust::CommFaultText(int axis)
-{
-    return QCoreApplication::translate("TDMAdjust", "通信異常です。（軸番号[#%1]）").arg(QString::number(axis, 16).toUpper());
-}
 
 TDMAdjust::TOutcome TDMAdjust::Execute(int type, int axis, const QString &modelName)
 {
@@ -185,7 +181,7 @@ TDMAdjust::TOutcome TDMAdjust::Execute(int type, int axis, const QString &modelN
                 messenger.Warning(NotReadyText(type), title);
             return v == Finished ? TOutcome::Succeeded : TOutcome::Failed;
         }
-        messenger.Warning(CommFaultText(axis), title);
+        messenger.Warning(TRunControl::CommFaultText(axis), title);
         ctx.env.SetAmpCode(axis, -1);
         return TOutcome::CommFailure;
     }

@@ -59,7 +59,6 @@ public:
     static QString NotUsableText(int type);
     static QString SuccessText(int type);
     static QString FailureText(int type);
-    static QString CommFaultText(int axis);
 
     // Runs the operation on the axis: confirmation, query, start, the polls
     // under the progress view, and the end. The user's input is held for the

@@ -76,12 +76,12 @@ QString TDMJog::Title(int type, int axis, const QString &modelName)
 
 QString TDMJog::NotReadyText(int type)
 {
-    return FunctionName(type) + Translated(QT_TRANSLATE_NOOP("TDMJog", "を実行することができません。（準備未完了）"));
+    return TRunControl::NotReadyText(FunctionName(type));
 }
 
 QString TDMJog::NotUsableText(int type)
 {
-    return FunctionName(type) + Translated(QT_TRANSLATE_NOOP("TDMJog", "を使用することはできません。"));
+    return TRunControl::NotUsableText(FunctionName(type));
 }
 
 QString TDMJog::AlarmText()
@@ -304,7 +304,7 @@ bool TDMJog::WriteEndAction(int axis, int endAction)
     return Common(axis, c) && ctx.tran.WriteWorkWord(axis, c + 2, endAction ? 1 : 0);
 }
 
-bool TDMJog::WriteWord0(int axis, uint16_t value)
+bool TDMJog::WriteSpeedOrTorque(int axis, uint16_t value)
 {
     uint32_t c = 0;
     return Common(axis, c) && ctx.tran.WriteWorkWord(axis, c, value);
@@ -316,7 +316,7 @@ bool TDMJog::WriteFeedAmount(int axis, uint32_t value)
     return Common(axis, c) && ctx.tran.WriteWorkLong(axis, c + 4, value);
 }
 
-bool TDMJog::WriteWord6(int axis, uint16_t value)
+bool TDMJog::WriteFrictionOrFrequency(int axis, uint16_t value)
 {
     uint32_t c = 0;
     return Common(axis, c) && ctx.tran.WriteWorkWord(axis, c + 6, value);

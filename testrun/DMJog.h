@@ -74,9 +74,12 @@ public:
     static constexpr uint32_t RunStateOffset = 64;
     bool ReadRunState(int axis, uint16_t (&words)[4]);
     bool WriteEndAction(int axis, int endAction);
-    bool WriteWord0(int axis, uint16_t value);
+    // Word C + 0: the JOG speed, or the torque of a tuning or measurement.
+    bool WriteSpeedOrTorque(int axis, uint16_t value);
     bool WriteFeedAmount(int axis, uint32_t value);
-    bool WriteWord6(int axis, uint16_t value);
+    // Word C + 6: the frequency tuning's friction compensation, or the
+    // measurement's frequency code.
+    bool WriteFrictionOrFrequency(int axis, uint16_t value);
     bool WriteSaveSelection(int axis, uint8_t low, uint8_t high);
 
     // --- Value checks: false (after "設定範囲外です。") when the text is not a

@@ -1,4 +1,5 @@
 #include "testrun/DMLeftRun.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -77,7 +78,7 @@ QString TDMLeftRun::Describe(const TState &s)
     const QString name = s.type >= 0 ? TDMJog::FunctionName(s.type)
                                      : Translated(QT_TRANSLATE_NOOP("TDMLeftRun", "不明な試運転"));
     return Translated(QT_TRANSLATE_NOOP("TDMLeftRun", "#%1 : %2（%3）"))
-        .arg(QString::number(s.axis, 16).toUpper(), name, what.join(Translated(QT_TRANSLATE_NOOP("TDMLeftRun", "・"))));
+        .arg(HexText::Of(s.axis), name, what.join(Translated(QT_TRANSLATE_NOOP("TDMLeftRun", "・"))));
 }
 
 QString TDMLeftRun::QuestionText(const QList<TState> &left)

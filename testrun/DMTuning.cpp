@@ -1,4 +1,5 @@
 #include "testrun/DMTuning.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/Busy.h"
@@ -48,11 +49,6 @@ QString TDMTuning::FailureText(int type)
     return QCoreApplication::translate("TDMTuning", "オート制振周波数チューニングを実行できませんでした。（異常終了）");
 }
 
-QString TDMTuning::CommFaultText(int axis)
-{
-    return QCoreApplication::translate("TDMTuning", "通信異常です。（軸番号[#%1]）").arg(QString::number(axis, 16).toUpper());
-}
-
 QString TDMTuning::ResultName(int type) const
 {
     return type == TDMJog::tyNotchTuning ? jog.AnfTuningName() : QCoreApplication::translate("TDMTuning", "制振周波数");
@@ -97,7 +93,7 @@ TDMTuning::TEnd TDMTuning::Run(TRunControl &run, const QString &title, TProgress
             progress->ClearRequest();
             finish(TEnd::Cancelled);
             // Leaving the progress poll is the cancel; one idle poll tells the amplifier.
-            if (!run.Send(servoOn ? TDMTran::opRunStatus : TDMTran::opStatus, reply) && !run.Stopping())
+            if (!run.Send(servoOn ? TDMTran::opServoOnPoll : TDMTran::opStatus, reply) && !run.Stopping())
                 return TEnd::CommandFailed;
             return TEnd::Cancelled;
         }
@@ -115,7 +111,7 @@ TDMTuning::TEnd TDMTuning::Run(TRunControl &run, const QString &title, TProgress
             return finish(TEnd::Failed);
         default:
             finish(TEnd::CommFault);
-            TMessenger::Instance().Warning(CommFaultText(axis), title);
+            TMessenger::Instance().Warning(TRunControl::CommFaultText(axis), title);
             ctx.env.SetAmpCode(axis, -1);
             return TEnd::CommFault;
         }
@@ -207,9 +203,9 @@ bool TDMTuning::RunToEnd(TRunControl &run, const TRunSettings &s, TProgress *pro
                 error = run.Stopping() || !going() ? StoppedText() : commFailed;
             return done && going();
         };
-        if (!step(jog.ReadTuningSettings(axis, torque, endAction, word3)) || !step(jog.WriteWord0(axis, uint16_t(s.torque)))
-            || (type == TDMJog::tyFrequencyTuning && s.friction >= 0 && !step(jog.WriteWord6(axis, uint16_t(s.friction))))
-            || !step(run.Send(TDMTran::opRunStatus, reply))) {
+        if (!step(jog.ReadTuningSettings(axis, torque, endAction, word3)) || !step(jog.WriteSpeedOrTorque(axis, uint16_t(s.torque)))
+            || (type == TDMJog::tyFrequencyTuning && s.friction >= 0 && !step(jog.WriteFrictionOrFrequency(axis, uint16_t(s.friction))))
+            || !step(run.Send(TDMTran::opServoOnPoll, reply))) {
             if (error.isEmpty())
                 error = StoppedText();
             return;
@@ -227,7 +223,7 @@ bool TDMTuning::RunToEnd(TRunControl &run, const TRunSettings &s, TProgress *pro
         case TEnd::Refused: error = refused[2]; return;
         case TEnd::Cancelled:
         case TEnd::Stopped: error = StoppedText(); return;
-        case TEnd::CommFault: error = CommFaultText(axis); return;
+        case TEnd::CommFault: error = TRunControl::CommFaultText(axis); return;
         case TEnd::CommandFailed: error = commFailed; return;
         }
     }();

@@ -38,7 +38,6 @@ public:
     static QString RunningText(int type);
     static QString SuccessText(int type);
     static QString FailureText(int type);
-    static QString CommFaultText(int axis);
     // The result's name and unit: the model's TESTRUN texts for the notch
     // tuning, "制振周波数" and "Hz" for the frequency tuning. The module's
     // TESTRUN row must be the axis's.

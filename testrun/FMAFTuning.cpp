@@ -65,5 +65,5 @@ bool TFMAFTuning::WriteSettings()
     TDMJog::ParseWhole(edtTorque->text(), torque);
     TDMJog::ParseWhole(edtFriction->text(), friction);
     // The friction compensation only after the torque went through.
-    return dm.WriteWord0(Axis(), uint16_t(torque)) && dm.WriteWord6(Axis(), uint16_t(friction));
+    return dm.WriteSpeedOrTorque(Axis(), uint16_t(torque)) && dm.WriteFrictionOrFrequency(Axis(), uint16_t(friction));
 }

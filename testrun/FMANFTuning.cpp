@@ -46,5 +46,5 @@ bool TFMANFTuning::WriteSettings()
 {
     qint64 v = 0;
     TDMJog::ParseWhole(edtTorque->text(), v);
-    return dm.WriteWord0(Axis(), uint16_t(v));
+    return dm.WriteSpeedOrTorque(Axis(), uint16_t(v));
 }

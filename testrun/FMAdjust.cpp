@@ -1,4 +1,5 @@
 #include "testrun/FMAdjust.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -32,8 +33,8 @@ TFMAdjust::TFMAdjust(int t, int startAxis, TAppContext &context, QWidget *owner)
     auto *g = new QVBoxLayout(group);
     auto *axes = new QGridLayout;
     for (int n = 1; n <= 15; ++n) {
-        auto *b = new QRadioButton(QStringLiteral("#%1").arg(QString::number(n, 16).toUpper()), group);
-        b->setObjectName(QStringLiteral("rbtnAxis%1").arg(QString::number(n, 16).toUpper()));
+        auto *b = new QRadioButton(QStringLiteral("#%1").arg(HexText::Of(n)), group);
+        b->setObjectName(QStringLiteral("rbtnAxis%1").arg(HexText::Of(n)));
         rbtnAxis[size_t(n - 1)] = b;
         axes->addWidget(b, (n - 1) / 8, (n - 1) % 8);
         connect(b, &QRadioButton::clicked, this, [this, n] { AxisClicked(n); });

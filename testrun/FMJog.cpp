@@ -1,4 +1,5 @@
 #include "testrun/FMJog.h"
+#include "ZnLibs/HexText.h"
 #include "testrun/RunControl.h"
 
 #include "app/AppContext.h"
@@ -38,8 +39,8 @@ TFMJog::TFMJog(TAppContext &context, int t, int a, QWidget *owner)
     auto *group = new QGroupBox(tr("サーボアンプ選択"), this);
     auto *grid = new QGridLayout(group);
     for (int i = 0; i < 15; ++i) {
-        auto *b = new QRadioButton(QStringLiteral("#%1").arg(QString::number(i + 1, 16).toUpper()), group);
-        b->setObjectName(QStringLiteral("rbtnAxis%1").arg(QString::number(i + 1, 16).toUpper()));
+        auto *b = new QRadioButton(QStringLiteral("#%1").arg(HexText::Of(i + 1)), group);
+        b->setObjectName(QStringLiteral("rbtnAxis%1").arg(HexText::Of(i + 1)));
         rbtnAxis[size_t(i)] = b;
         grid->addWidget(b, i / 8, i % 8);
         connect(b, &QRadioButton::clicked, this, [this, i] { SelectAxis(i + 1); });

@@ -129,7 +129,7 @@ bool TFMPJogRun::WriteSettings()
     qint64 v = 0;
     if (!edtFeed->text().isEmpty() && TDMJog::ParseWhole(edtFeed->text(), v) && !dm.WriteFeedAmount(Axis(), uint32_t(v)))
         return false;
-    if (!edtSpeed->text().isEmpty() && TDMJog::ParseWhole(edtSpeed->text(), v) && !dm.WriteWord0(Axis(), uint16_t(v)))
+    if (!edtSpeed->text().isEmpty() && TDMJog::ParseWhole(edtSpeed->text(), v) && !dm.WriteSpeedOrTorque(Axis(), uint16_t(v)))
         return false;
     return true;
 }

@@ -321,11 +321,12 @@ bool TFMRunBase::Send(TDMTran::TTestRunOp op, uint32_t &reply)
     return ok;
 }
 
-void TFMRunBase::IdlePoll(const std::function<bool()> &onNormal, std::optional<bool> servoOn, bool overtravel)
+void TFMRunBase::IdlePoll(const std::function<bool()> &onNormal)
 {
     uint32_t reply = 0;
-    const bool on = servoOn.value_or(servo);
-    if (!Send(on ? TDMTran::opRunStatus : TDMTran::opStatus, reply))
+    const bool on = IdlePollServoOn();
+    const bool overtravel = OvertravelEndsServo();
+    if (!Send(on ? TDMTran::opServoOnPoll : TDMTran::opStatus, reply))
         return;
     // Replies count only while the user is looking at this window.
     if (!Active()) {

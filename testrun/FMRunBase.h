@@ -141,10 +141,12 @@ protected:
     // count only while the window is active: 1 closes after the not-ready
     // warning, 7 and 8 (servo on) return to servo off with their warning,
     // 0 runs onNormal (false from it: the window aborted, no re-arm).
-    // servoOn: the state to poll for (default: the window's); overtravel: a
+    // The poll's role follows IdlePollServoOn; with OvertravelEndsServo a
     // reply 9 with the servo on also switches it off with its warning.
-    void IdlePoll(const std::function<bool()> &onNormal = {}, std::optional<bool> servoOn = {},
-                  bool overtravel = false);
+    void IdlePoll(const std::function<bool()> &onNormal = {});
+    // The servo state the idle poll asks for: the window's by default.
+    virtual bool IdlePollServoOn() { return servo; }
+    virtual bool OvertravelEndsServo() const { return false; }
     // A movement ended with a reply other than 0 (JOG and feed commands):
     // 1 not ready, 7 alarm, 9 overtravel (servo stays), anything else servo
     // on refused. The movement request is dropped and the timer re-armed.

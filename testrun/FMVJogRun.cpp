@@ -86,7 +86,7 @@ bool TFMVJogRun::WriteSettings()
 {
     qint64 v = 0;
     TDMJog::ParseWhole(edtSpeed->text(), v);
-    return dm.WriteWord0(Axis(), uint16_t(v));
+    return dm.WriteSpeedOrTorque(Axis(), uint16_t(v));
 }
 
 void TFMVJogRun::MovementStop()

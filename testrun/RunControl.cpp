@@ -1,4 +1,5 @@
 #include "testrun/RunControl.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -6,6 +7,7 @@
 #include "comm/TranAmp.h"
 #include "defdb/DMMain.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -39,7 +41,7 @@ int TRunControl::OpenRuns()
 
 QString TRunControl::AxisDigit(int axis)
 {
-    return QString::number(axis, 16).toUpper();
+    return HexText::Of(axis);
 }
 
 QString TRunControl::Title(const QString &name, int axis, const QString &modelName)
@@ -55,6 +57,21 @@ bool TRunControl::ReadModelName(TAppContext &ctx, int axis, QString &name)
     return at.amplifier && ModelText::ReadModels(ctx.tran, axis, at, &name, nullptr);
 }
 
+QString TRunControl::NotReadyText(const QString &name)
+{
+    return QCoreApplication::translate("TRunControl", "%1を実行することができません。（準備未完了）").arg(name);
+}
+
+QString TRunControl::NotUsableText(const QString &name)
+{
+    return QCoreApplication::translate("TRunControl", "%1を使用することはできません。").arg(name);
+}
+
+QString TRunControl::CommFaultText(int axis)
+{
+    return TDMTran::FailureText(trCommError, axis);
+}
+
 bool TRunControl::InExchange() const
 {
     return tran.Engine() && tran.Engine()->InTransaction();
@@ -67,7 +84,7 @@ bool TRunControl::Send(TDMTran::TTestRunOp op, uint32_t &reply)
     switch (op) {
     case TDMTran::opEnd: return End() == TEnd::Sent;
     case TDMTran::opStatus: return tran.TestRunStatus(axis, kind, reply);
-    case TDMTran::opRunStatus: return tran.TestRunRunStatus(axis, kind, reply);
+    case TDMTran::opServoOnPoll: return tran.TestRunServoOnPoll(axis, kind, reply);
     case TDMTran::opJogForward: return tran.JogForward(axis, kind, reply);
     case TDMTran::opJogReverse: return tran.JogReverse(axis, kind, reply);
     case TDMTran::opTuningStart: return tran.TuningStart(axis, kind, reply);

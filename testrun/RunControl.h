@@ -50,6 +50,13 @@ public:
     // axis below 1, a model without a MODEL row or AMPLIFIER_ADDRESS, and
     // after a failed read (reported, the axis taken out of use).
     static bool ReadModelName(TAppContext &ctx, int axis, QString &name);
+    // The warnings every run family shows, for the function's name N:
+    // "N を実行することができません。（準備未完了）", "N を使用することは
+    // できません。", and the communication fault of the axis (the
+    // transaction layer's own text).
+    static QString NotReadyText(const QString &name);
+    static QString NotUsableText(const QString &name);
+    static QString CommFaultText(int axis);
     static QString AxisDigit(int axis);
 
     // The amplifier is in the run's mode from here on (its pre-check let it

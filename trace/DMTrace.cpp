@@ -1,6 +1,7 @@
 #include "trace/DMTrace.h"
 
 #include "app/AppContext.h"
+#include "app/PauseWithEvents.h"
 #include "app/Busy.h"
 #include "app/DMEnvironment.h"
 #include "app/Messenger.h"
@@ -23,19 +24,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("TDMTrace", text);
 }
 
-// A pause that keeps the windows alive.
-void Pause(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents();
-        QThread::msleep(qMin<qint64>(5, qMax<qint64>(0, ms - t.elapsed())));
-    }
-}
-
-// Model texts are single bytes in amplifier memory; control bytes read as
-// blanks.
 // The wait view of a caller that shows nothing and never stops.
 class TSilentWait : public TTraceWaitView
 {
@@ -99,7 +87,7 @@ bool TDMTrace::ClearTrace(int axis)
         return true;
     if (!ctx.tran.TraceClear(axis, s, n))
         return false;
-    Pause(300);
+    PauseWithEvents(300);
     return true;
 }
 
@@ -319,7 +307,7 @@ TDMTrace::TMonitorEnd TDMTrace::Monitor(int axis, const std::function<bool()> &r
     while (running()) {
         QCoreApplication::processEvents();
         if (pause)
-            Pause(pause);
+            PauseWithEvents(pause);
         if (!running())
             break;
         if (!ReadMonitorRecord(axis, record))

@@ -1,4 +1,6 @@
 #include "trace/FMTrace.h"
+#include "app/QtColor.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -33,10 +35,6 @@
 #include <cmath>
 
 namespace {
-QColor ToQColor(TColor c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 QLineEdit *Field(QWidget *parent, int width = 90)
 {
@@ -182,7 +180,7 @@ TFMTrace::TFMTrace(TAppContext &context, QWidget *owner) : QDialog(owner), dm(co
     auto *axes = new QHBoxLayout;
     for (int i = 0; i < 16; ++i) {
         btnAxis[size_t(i)] = new QToolButton(this);
-        btnAxis[size_t(i)]->setText(i == 0 ? QStringLiteral("File") : QStringLiteral("#%1").arg(QString::number(i, 16).toUpper()));
+        btnAxis[size_t(i)]->setText(i == 0 ? QStringLiteral("File") : QStringLiteral("#%1").arg(HexText::Of(i)));
         btnAxis[size_t(i)]->setCheckable(true);
         btnAxis[size_t(i)]->setAutoExclusive(true);
         axes->addWidget(btnAxis[size_t(i)]);

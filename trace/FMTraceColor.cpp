@@ -1,4 +1,5 @@
 #include "trace/FMTraceColor.h"
+#include "app/QtColor.h"
 
 #include "app/DMEnvironment.h"
 #include "trace/FMTracePlot.h"
@@ -16,27 +17,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QColor ToQColor(TColor c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-TColor FromQColor(const QColor &c)
-{
-    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
-}
 QIcon Swatch(const QColor &c)
 {
     QPixmap pm(40, 12);
     pm.fill(c);
-    return QIcon(pm);
-}
-QIcon MarkIcon(int mark)
-{
-    QPixmap pm(16, 12);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    TFMTracePlot::PaintMark(p, QPoint(8, 6), mark, Qt::black);
     return QIcon(pm);
 }
 } // namespace
@@ -63,7 +47,7 @@ TFMTraceColor::TFMTraceColor(TDMEnvironment &e, QWidget *owner) : QDialog(owner)
             edtWidth[size_t(i)]->setValue(s.width);
             cmbMark[size_t(i)] = new QComboBox(box);
             for (int m = 0; m < 8; ++m)
-                cmbMark[size_t(i)]->addItem(MarkIcon(m), QString());
+                cmbMark[size_t(i)]->addItem(TFMTracePlot::MarkIcon(m), QString());
             cmbMark[size_t(i)]->setCurrentIndex(s.mark);
             form->addRow(tr("マーク :"), cmbMark[size_t(i)]);
         } else {

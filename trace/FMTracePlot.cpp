@@ -239,3 +239,12 @@ void TFMTracePlot::mouseMoveEvent(QMouseEvent *e)
         return;
     MoveCursor(e);
 }
+
+QIcon TFMTracePlot::MarkIcon(int mark)
+{
+    QPixmap pm(16, 12);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    PaintMark(p, QPoint(8, 6), mark, Qt::black);
+    return QIcon(pm);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 #include "trace/Trace.h"
 
 #include <QColor>
@@ -60,6 +62,8 @@ public:
     // Draws the whole picture (tags and plot) with its top left at (0, 0).
     static void Paint(QPainter &p, const TTracePlotData &d);
     static void PaintMark(QPainter &p, QPoint at, int mark, const QColor &color);
+    // The mark in black on white, as the colour dialogs list the marks.
+    static QIcon MarkIcon(int mark);
 
     TTracePlotData data;
     // Redraws the bitmap from data and shows it.

@@ -1,4 +1,5 @@
 #include "trace/TraceFile.h"
+#include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ShiftJis.h"
 #include "trace/Trace.h"
@@ -15,21 +16,6 @@ const char *const HeaderKeys[19] = {
     "AMP-CODE",   "AMP-TYPE",   "MOT-TYPE",   "TRACE-MODE", "TRIGGER-CH", "TRIGGER-LEVEL", "TRIGGER-EDGE",
     "TRIGGER-POSITION", "SAMPLING-TIME", "TARGET-CH1", "TARGET-CH2", "TARGET-CH3", "TARGET-CH4", "TARGET-CH5",
     "TARGET-CH6", "TARGET-CH7", "TARGET-CH8", "TRIGGER-NO", "No."};
-
-QString Hex(int64_t value, int width)
-{
-    // Negative values show their 32-bit pattern, as the formatter did.
-    const quint64 bits = value < 0 ? quint64(uint32_t(int32_t(value))) : quint64(value);
-    return QStringLiteral("0x") + QString::number(bits, 16).toUpper().rightJustified(width, u'0');
-}
-
-// A text between double quotes; a quote inside is doubled so it reads back.
-QString Quoted(const QString &text)
-{
-    QString t = text;
-    t.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + t + u'"';
-}
 
 bool Int32Field(const QStringList &f, int32_t &out)
 {
@@ -158,27 +144,27 @@ QByteArray TTraceFile::Write(const TTrace &trace, const TTraceTables &tables)
     const TTraceSetting &s = trace.Setting;
     const TTraceModel *m = tables.ModelOfCode(trace.AmpCode);
     QStringList lines;
-    lines << QStringLiteral("AMP-CODE,") + Hex(trace.AmpCode & 0xFFFFFF, 6)
-          << QStringLiteral("AMP-TYPE,") + Quoted(trace.AmpType) << QStringLiteral("MOT-TYPE,") + Quoted(trace.MotType)
-          << QStringLiteral("TRACE-MODE,%1,%2").arg(Hex(s.Mode, 2), Quoted(tables.ModeName(s.Mode)))
+    lines << QStringLiteral("AMP-CODE,") + TTraceFile::HexField(trace.AmpCode & 0xFFFFFF, 6)
+          << QStringLiteral("AMP-TYPE,") + TTraceFile::QuotedField(trace.AmpType) << QStringLiteral("MOT-TYPE,") + TTraceFile::QuotedField(trace.MotType)
+          << QStringLiteral("TRACE-MODE,%1,%2").arg(TTraceFile::HexField(s.Mode, 2), TTraceFile::QuotedField(tables.ModeName(s.Mode)))
           << QStringLiteral("TRIGGER-CH,%1,%2")
-                 .arg(Hex(s.TriggerChannel, 2), Quoted(tables.TriggerChannelName(s.TriggerChannel)))
-          << QStringLiteral("TRIGGER-LEVEL,") + Hex(int64_t(uint32_t(s.TriggerLevel)), 8)
-          << QStringLiteral("TRIGGER-EDGE,%1,%2").arg(Hex(s.TriggerEdge, 2), Quoted(tables.EdgeName(s.TriggerEdge)))
+                 .arg(TTraceFile::HexField(s.TriggerChannel, 2), TTraceFile::QuotedField(tables.TriggerChannelName(s.TriggerChannel)))
+          << QStringLiteral("TRIGGER-LEVEL,") + TTraceFile::HexField(int64_t(uint32_t(s.TriggerLevel)), 8)
+          << QStringLiteral("TRIGGER-EDGE,%1,%2").arg(TTraceFile::HexField(s.TriggerEdge, 2), TTraceFile::QuotedField(tables.EdgeName(s.TriggerEdge)))
           << QStringLiteral("TRIGGER-POSITION,%1,%2")
-                 .arg(Hex(s.TriggerPosition, 4), Quoted(QString::number(s.TriggerPosition) + QStringLiteral("[%]")))
+                 .arg(TTraceFile::HexField(s.TriggerPosition, 4), TTraceFile::QuotedField(QString::number(s.TriggerPosition) + QStringLiteral("[%]")))
           << QStringLiteral("SAMPLING-TIME,%1,%2")
-                 .arg(Hex(s.Sampling, 4), Quoted(FormatDecimal(SamplingMs(trace, tables)) + QStringLiteral("[ms]")));
+                 .arg(TTraceFile::HexField(s.Sampling, 4), TTraceFile::QuotedField(FormatDecimal(SamplingMs(trace, tables)) + QStringLiteral("[ms]")));
     for (int c = 0; c < 4; ++c) {
         const int code = s.Analog[size_t(c)];
         lines << QStringLiteral("TARGET-CH%1,%2,%3")
                      .arg(c + 1)
-                     .arg(Hex(code, 2),
-                          Quoted(tables.AnalogName(m, code) + TTraceTables::UnitText(tables.AnalogUnit(m, code))));
+                     .arg(TTraceFile::HexField(code, 2),
+                          TTraceFile::QuotedField(tables.AnalogName(m, code) + TTraceTables::UnitText(tables.AnalogUnit(m, code))));
     }
     for (int c = 0; c < 4; ++c) {
         const int code = s.Digital[size_t(c)];
-        lines << QStringLiteral("TARGET-CH%1,%2,%3").arg(c + 5).arg(Hex(code, 2), Quoted(tables.DigitalName(m, code)));
+        lines << QStringLiteral("TARGET-CH%1,%2,%3").arg(c + 5).arg(TTraceFile::HexField(code, 2), TTraceFile::QuotedField(tables.DigitalName(m, code)));
     }
     lines << QStringLiteral("TRIGGER-NO,%1").arg(trace.TriggerNo)
           << QStringLiteral("No.,CH1,CH2,CH3,CH4,CH5,CH6,CH7,CH8");
@@ -344,7 +330,7 @@ QByteArray TTraceFile::Csv(const TTrace &trace, const TTraceTables &tables)
                              : tables.DigitalName(m, trace.Setting.Digital[size_t(c - 4)]);
         name = QStringLiteral("CH%1 %2").arg(c + 1).arg(name).trimmed();
         if (name.contains(u',') || name.contains(u'"'))
-            name = Quoted(name);
+            name = TTraceFile::QuotedField(name);
         head << name;
     }
     QByteArray out = head.join(u',').toUtf8() + '\n';
@@ -371,4 +357,18 @@ bool TTraceFile::SaveCsv(const QString &fileName, const TTrace &trace, const TTr
         return false;
     }
     return true;
+}
+
+QString TTraceFile::HexField(int64_t value, int width)
+{
+    // Negative values show their 32-bit pattern, as the formatter did.
+    const quint64 bits = value < 0 ? quint64(uint32_t(int32_t(value))) : quint64(value);
+    return QStringLiteral("0x") + HexText::Of(bits, width);
+}
+
+QString TTraceFile::QuotedField(const QString &text)
+{
+    QString t = text;
+    t.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + t + u'"';
 }

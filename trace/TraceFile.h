@@ -27,6 +27,11 @@ public:
     static bool ParseInteger(const QString &text, int64_t &value);
     // A number with up to three decimals, no trailing zeros ("0.###").
     static QString FormatDecimal(double value);
+    // The fields the writers of comma text share: "0x" and at least width
+    // hexadecimal digits (a negative value as its 32-bit pattern), and a
+    // text in double quotes with a quote inside doubled so that it reads back.
+    static QString HexField(int64_t value, int width);
+    static QString QuotedField(const QString &text);
 
     // The file text of a trace; names come from the tables in their language.
     static QByteArray Write(const TTrace &trace, const TTraceTables &tables);

@@ -1,4 +1,5 @@
 #include "app/cli/Cli.h"
+#include "ZnLibs/HexText.h"
 
 #include "ZnLibs/PathUtils.h"
 #include "app/DMEnvironment.h"
@@ -619,7 +620,7 @@ int TCli::IdentifyWithState(const TOptions &o, int axis)
         return ExitOk;
     static const char *const Kinds[] = {"velocity JOG", "pulse-feed JOG", "notch-filter tuning",
                                         "system-analysis measurement", "tuning-result save", "frequency tuning"};
-    const QString hex = QString::number(axis, 16).toUpper();
+    const QString hex = HexText::Of(axis);
     m_err << "tuvanta-cli: axis #" << hex << " was left in "
           << (state.type >= 0 ? QString::fromLatin1(Kinds[state.type]) : QStringLiteral("an unknown test-run mode"))
           << (state.type >= 0 ? QStringLiteral(" (test-run kind %1)").arg(state.type) : QString())
@@ -735,7 +736,7 @@ void TCli::PrintStats(QTextStream &err, const TTranAmp &amp)
     };
     for (int axis = 0; axis < 16; ++axis)
         if (stats.axes[size_t(axis)].Any())
-            row(QStringLiteral("#%1").arg(QString::number(axis, 16).toUpper()), stats.axes[size_t(axis)]);
+            row(QStringLiteral("#%1").arg(HexText::Of(axis)), stats.axes[size_t(axis)]);
     row(QStringLiteral("total"), stats.Total());
     if (stats.nestedRefused)
         err << "  nested transactions refused: " << stats.nestedRefused << "\n";
@@ -825,7 +826,7 @@ int TCli::Transfer(const TOptions &o, bool save, int axis, const QString &file, 
     }
     case TDMLoadSave::TOutcome::Refused:
         say(QStringLiteral("the servo amplifier type of %1 differs from that of axis #%2: cannot transfer")
-                .arg(file, QString::number(axis, 16).toUpper()));
+                .arg(file, HexText::Of(axis)));
         return ExitRefused;
     case TDMLoadSave::TOutcome::Declined:
         say(QStringLiteral("nothing transferred"));
@@ -838,7 +839,7 @@ int TCli::Transfer(const TOptions &o, bool save, int axis, const QString &file, 
     m_out << "loaded " << file << ": " << dm.LastWritten() << " written, " << dm.LastSkipped() << " skipped\n";
     if (dm.LastWritten() == 0) {
         // A file that writes nothing (no words, or none in range) is no load.
-        say(QStringLiteral("nothing of %1 was written to axis #%2").arg(file, QString::number(axis, 16).toUpper()));
+        say(QStringLiteral("nothing of %1 was written to axis #%2").arg(file, HexText::Of(axis)));
         return ExitRefused;
     }
     return ExitOk;

@@ -1,4 +1,5 @@
 #include "app/cli/Cli.h"
+#include "ZnLibs/HexText.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSession.h"
 
@@ -78,7 +79,7 @@ int Show(TCliRun &run)
     }
     const TMachineResult &r = machine.result;
     QTextStream &o = run.out;
-    o << "amplifier code: " << QString::number(r.AmpCode, 16).toUpper().rightJustified(6, u'0') << "\n";
+    o << "amplifier code: " << HexText::Of(r.AmpCode, 6) << "\n";
     o << "amplifier type: " << r.AmpType << "\n";
     o << "motor type: " << r.MotType << "\n";
     o << "torque: " << r.TC << " %\n";
@@ -180,7 +181,7 @@ int Run(TCliRun &run)
     uint32_t reply = 0;
     TDMMachine::TEnd end = TDMMachine::TEnd::Failed;
     uint16_t w[8] = {};
-    if (!going() || !control.Send(TDMTran::opRunStatus, reply)) {
+    if (!going() || !control.Send(TDMTran::opServoOnPoll, reply)) {
         result = going() ? s->Failed() : TCli::ExitRefused;
     } else if (reply != 0) {
         result = refuse(reply == 1 ? TDMJog::NotReadyText(type)

@@ -1,6 +1,7 @@
 // tuvanta-cli motor AXIS FILE.mp0 [--yes]: a motor file's parameter set into
 // an amplifier, through the motor parameter window's data module.
 #include "app/cli/Cli.h"
+#include "ZnLibs/HexText.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSession.h"
 #include "params/DMMotorParameter.h"
@@ -66,7 +67,7 @@ int RunMotor(TCliRun &run)
     if (!dm.WriteToAmplifier(axis) || s->ExchangeFailed())
         return s->CommFailure();
     run.out << "wrote " << count << " motor parameters of " << (motor.motorType.isEmpty() ? QFileInfo(file).fileName() : motor.motorType)
-            << " to axis " << QString::number(axis, 16).toUpper() << "\n";
+            << " to axis " << HexText::Of(axis) << "\n";
     return TCli::ExitOk;
 }
 

@@ -1,4 +1,5 @@
 #include "app/cli/CliSession.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/cli/Cli.h"
 #include "app/cli/CliCommand.h"
@@ -44,7 +45,7 @@ void TCliSession::Say(const QString &line)
 
 QString CommFailureText(int result, bool cable, int axis)
 {
-    const QString where = QStringLiteral(" (axis #%1)").arg(QString::number(axis, 16).toUpper());
+    const QString where = QStringLiteral(" (axis #%1)").arg(HexText::Of(axis));
     if (!cable)
         return QStringLiteral("the communication cable is not connected") + where;
     switch (result) {
@@ -130,7 +131,7 @@ std::unique_ptr<TCliSession> TCliRun::Open(int axis, int &status, bool requireKn
     if (requireKnownModel && !s->dmMain->IsKnownCode(code)) {
         err << "tuvanta-cli: the amplifier code "
             << QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper()
-            << " of axis #" << QString::number(axis, 16).toUpper() << " is not in the definition database\n";
+            << " of axis #" << HexText::Of(axis) << " is not in the definition database\n";
         err.flush();
         status = TCli::ExitRefused;
         return nullptr;

@@ -2,6 +2,7 @@
 // file; trace show FILE: a saved trace file's settings, or its export,
 // without an amplifier.
 #include "app/cli/Cli.h"
+#include "ZnLibs/HexText.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSession.h"
 
@@ -222,9 +223,9 @@ int Show(TCliRun &run)
     }
     const TTrace &t = dm.trace;
     const TTraceSetting &set = t.Setting;
-    auto hex = [](int64_t v, int w) { return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(w, u'0'); };
+    auto hex = [](int64_t v, int w) { return QStringLiteral("0x") + HexText::Of(uint64_t(v), w); };
     QTextStream &o = run.out;
-    o << "amplifier code: " << QString::number(t.AmpCode, 16).toUpper().rightJustified(6, u'0') << "\n";
+    o << "amplifier code: " << HexText::Of(t.AmpCode, 6) << "\n";
     o << "amplifier type: " << t.AmpType << "\n";
     o << "motor type: " << t.MotType << "\n";
     o << "mode: " << set.Mode << " " << dm.ModeName(set.Mode) << "\n";
@@ -317,14 +318,14 @@ int Record(TCliRun &run)
     dm.SetProgress(&s->progress);
     const TTraceModel *model = dm.tables.ModelOfCode(s->env->AmpCode(axis));
     if (!model) {
-        s->Say(QStringLiteral("axis #%1 has no operation trace").arg(QString::number(axis, 16).toUpper()));
+        s->Say(QStringLiteral("axis #%1 has no operation trace").arg(HexText::Of(axis)));
         return TCli::ExitRefused;
     }
     bool usable = false;
     if (!dm.CheckTraceUsable(axis, usable))
         return s->CommFailure();
     if (!usable) {
-        s->Say(QStringLiteral("the operation trace cannot be used on axis #%1").arg(QString::number(axis, 16).toUpper()));
+        s->Say(QStringLiteral("the operation trace cannot be used on axis #%1").arg(HexText::Of(axis)));
         return TCli::ExitRefused;
     }
     if (!dm.ReadModelNames(axis) || !dm.ReadTraceSetting(axis))
@@ -392,7 +393,7 @@ int Record(TCliRun &run)
             s->Say(QStringLiteral("cannot write %1: %2").arg(csv, error));
         return TCli::ExitCannotWrite;
     }
-    run.out << "trace of axis #" << QString::number(axis, 16).toUpper() << " mode " << set.Mode << ": "
+    run.out << "trace of axis #" << HexText::Of(axis) << " mode " << set.Mode << ": "
             << dm.trace.Samples.size() << " samples, trigger at " << dm.trace.TriggerNo << ", written to " << output
             << "\n";
     return TCli::ExitOk;

@@ -4,6 +4,7 @@
 // 5 when none were found among the parameters compared but the file (shorter
 // than its model's area) left some out.
 #include "app/cli/Cli.h"
+#include "ZnLibs/HexText.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/CliSupport.h"
@@ -54,7 +55,7 @@ int RunVerify(TCliRun &run)
         return CommStatus(s->CommFailure());
 
     const int count = dm.DifferenceCount();
-    auto address = [&](int i) { return QString::number(dm.AddressAt(i), 16).toUpper().rightJustified(5, u'0'); };
+    auto address = [&](int i) { return HexText::Of(dm.AddressAt(i), 5); };
     auto text = [&](int i, TDMVerify::TSide side, TDMVerify::TColumn column) {
         return dm.CellText(i, side, column);
     };
@@ -82,7 +83,7 @@ int RunVerify(TCliRun &run)
                     << text(i, TDMVerify::sdDisk, TDMVerify::colValue) << '\n';
         }
         run.err << count << (count == 1 ? " difference" : " differences") << " between axis "
-                << QString::number(axis, 16).toUpper() << " and " << QFileInfo(file).fileName() << "\n";
+                << HexText::Of(axis) << " and " << QFileInfo(file).fileName() << "\n";
     }
     const int left = dm.NotComparedCount();
     if (left > 0)

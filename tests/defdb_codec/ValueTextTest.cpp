@@ -138,14 +138,11 @@ TEST(ValueText, RangeFieldsOfCodedForms)
     EXPECT_EQ(ValueText(TValueField::Now, std::nullopt, code, s, kTable), "");
 }
 
-TEST(ValueText, MotorAndVerificationOptions)
+TEST(ValueText, VerificationOptions)
 {
     const TDecimalSettings s{3, 3, 0};
-    // Motor parameters read a fraction as 4 bytes even when LENGTH says 2.
     const TParamDef fraction = Def(2, 5);
     EXPECT_EQ(ValueText(TValueField::Now, -1, fraction, s, {}), "-1/0");
-    EXPECT_EQ(ValueText(TValueField::Now, -1, fraction, s, {}, TValueTextOptions::MotorParameters()),
-              "65535/65535");
     // The verification list scales forms 9 and 10 by PER_POWEROF10.
     const TParamDef scaled = Def(2, 9, 1);
     EXPECT_EQ(ValueText(TValueField::Now, 1234, scaled, s, {}), "1.234");

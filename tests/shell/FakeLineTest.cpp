@@ -103,7 +103,7 @@ TEST_F(FakeLine, EveryOperationSendsItsCommand)
         {[&] { return tran.AdjustProgress(1, TDMTran::akExcitation, v); }, "W63 1"},
         {[&] { return tran.TestRunEnd(1, TDMTran::tkTuningResultSave, v); }, "W70 1"},
         {[&] { return tran.TestRunStatus(1, TDMTran::tkFrequencyTuning, v); }, "WD1 1"},
-        {[&] { return tran.TestRunRunStatus(1, TDMTran::tkSystemAnalysis, v); }, "WB3 1"},
+        {[&] { return tran.TestRunServoOnPoll(1, TDMTran::tkSystemAnalysis, v); }, "WB3 1"},
         {[&] { return tran.JogForward(1, TDMTran::tkPulseJog, v); }, "W94 1"},
         {[&] { return tran.JogReverse(1, TDMTran::tkVelocityJog, v); }, "W85 1"},
         {[&] { return tran.TuningStart(1, TDMTran::tkNotchTuning, v); }, "WA4 1"},

@@ -76,7 +76,7 @@ protected:
     {
         uint32_t r = 0;
         EXPECT_TRUE(ctx->tran.TestRunStatus(1, 3, r));
-        EXPECT_TRUE(ctx->tran.TestRunRunStatus(1, 3, r));
+        EXPECT_TRUE(ctx->tran.TestRunServoOnPoll(1, 3, r));
         EXPECT_TRUE(ctx->tran.TuningStart(1, 3, r));
         EXPECT_EQ(r, 0u);
         TDMMachine::TConditions c;

@@ -34,13 +34,13 @@ TEST_F(DMJog, ReadsTheCommonAreaOfEachLayout)
 TEST_F(DMJog, WritesGoToTheirAddresses)
 {
     ASSERT_TRUE(dm->WriteEndAction(1, 1));
-    ASSERT_TRUE(dm->WriteWord0(1, 1234));
+    ASSERT_TRUE(dm->WriteSpeedOrTorque(1, 1234));
     ASSERT_TRUE(dm->WriteFeedAmount(1, 2147483647u));
     EXPECT_EQ(PeekValue(1, Common + 2, 2), 1u);
     EXPECT_EQ(PeekValue(1, Common, 2), 1234u);
     EXPECT_EQ(PeekValue(1, Common + 4, 2), 0xFFFFu); // low word of the pair first
     EXPECT_EQ(PeekValue(1, Common + 6, 2), 0x7FFFu);
-    ASSERT_TRUE(dm->WriteWord6(1, 0xBEEF));
+    ASSERT_TRUE(dm->WriteFrictionOrFrequency(1, 0xBEEF));
     EXPECT_EQ(PeekValue(1, Common + 6, 2), 0xBEEFu);
 }
 

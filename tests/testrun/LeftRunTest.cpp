@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(tran->TestRunStatus(axis, type, reply));
         ASSERT_EQ(reply, 0u);
         if (type != TDMJog::tyTuningResultSave) {
-            ASSERT_TRUE(tran->TestRunRunStatus(axis, type, reply));
+            ASSERT_TRUE(tran->TestRunServoOnPoll(axis, type, reply));
             ASSERT_EQ(reply, 0u);
         }
     }

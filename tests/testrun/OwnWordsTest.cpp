@@ -35,7 +35,7 @@ protected:
     int Tune(int type)
     {
         uint32_t reply = 99;
-        EXPECT_TRUE(tran->TestRunRunStatus(1, type, reply));
+        EXPECT_TRUE(tran->TestRunServoOnPoll(1, type, reply));
         EXPECT_TRUE(tran->TuningStart(1, type, reply));
         EXPECT_EQ(reply, 0u);
         for (int i = 0; i < 500 && tran->TuningProgress(1, type, reply) && reply == 4; ++i)
@@ -64,29 +64,29 @@ protected:
         TSeen s;
         Open(TDMJog::tyVelocityJog);
         EXPECT_TRUE(dm->ReadVelocityJog(1, s.jogSpeed, s.jogEnd));
-        EXPECT_TRUE(dm->WriteWord0(1, uint16_t(300 + offset)));
+        EXPECT_TRUE(dm->WriteSpeedOrTorque(1, uint16_t(300 + offset)));
         EXPECT_TRUE(dm->WriteEndAction(1, 1));
         End(TDMJog::tyVelocityJog);
 
         Open(TDMJog::tyPulseJog);
         EXPECT_TRUE(dm->ReadPulseJog(1, s.feedSpeed, s.feedEnd, s.feedAmount));
         EXPECT_TRUE(dm->WriteFeedAmount(1, uint32_t(20000 + offset)));
-        EXPECT_TRUE(dm->WriteWord0(1, uint16_t(500 + offset)));
+        EXPECT_TRUE(dm->WriteSpeedOrTorque(1, uint16_t(500 + offset)));
         End(TDMJog::tyPulseJog);
 
         int word3 = 0;
         Open(TDMJog::tyNotchTuning);
         EXPECT_TRUE(dm->ReadTuningSettings(1, s.notchTorque, s.notchEnd, word3));
         EXPECT_TRUE(dm->ReadTuningResult(1, s.notchResult));
-        EXPECT_TRUE(dm->WriteWord0(1, uint16_t(40 + offset)));
+        EXPECT_TRUE(dm->WriteSpeedOrTorque(1, uint16_t(40 + offset)));
         Tune(TDMJog::tyNotchTuning);
         End(TDMJog::tyNotchTuning);
 
         Open(TDMJog::tyFrequencyTuning);
         EXPECT_TRUE(dm->ReadTuningSettings(1, s.frequencyTorque, s.frequencyEnd, s.friction));
         EXPECT_TRUE(dm->ReadTuningResult(1, s.frequencyResult));
-        EXPECT_TRUE(dm->WriteWord0(1, uint16_t(60 + offset)));
-        EXPECT_TRUE(dm->WriteWord6(1, uint16_t(10 + offset)));
+        EXPECT_TRUE(dm->WriteSpeedOrTorque(1, uint16_t(60 + offset)));
+        EXPECT_TRUE(dm->WriteFrictionOrFrequency(1, uint16_t(10 + offset)));
         EXPECT_TRUE(dm->WriteEndAction(1, 1));
         Tune(TDMJog::tyFrequencyTuning);
         End(TDMJog::tyFrequencyTuning);
@@ -97,8 +97,8 @@ protected:
 
         Open(TDMJog::tySystemAnalysis);
         EXPECT_TRUE(dm->ReadMeasurementSettings(1, s.measureTorque, s.measureEnd, s.measureCode));
-        EXPECT_TRUE(dm->WriteWord0(1, uint16_t(70 + offset)));
-        EXPECT_TRUE(dm->WriteWord6(1, uint16_t(3 + offset)));
+        EXPECT_TRUE(dm->WriteSpeedOrTorque(1, uint16_t(70 + offset)));
+        EXPECT_TRUE(dm->WriteFrictionOrFrequency(1, uint16_t(3 + offset)));
         End(TDMJog::tySystemAnalysis);
 
         // Fixed excitation moves the motor too; it has no words of its own.
@@ -157,7 +157,7 @@ TEST_F(OwnWords, OpeningAnotherKindEndsTheModeThatWasOpen)
     Control("testrun 1 watchdog 60000");
     uint32_t reply = 99;
     Open(TDMJog::tyVelocityJog);
-    ASSERT_TRUE(tran->TestRunRunStatus(1, TDMJog::tyVelocityJog, reply));
+    ASSERT_TRUE(tran->TestRunServoOnPoll(1, TDMJog::tyVelocityJog, reply));
     ASSERT_TRUE(tran->JogForward(1, TDMJog::tyVelocityJog, reply));
     ASSERT_TRUE(SimHas("jog=fwd"));
     Open(TDMJog::tyNotchTuning);

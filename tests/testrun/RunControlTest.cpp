@@ -83,7 +83,7 @@ TEST_F(RunControl, EndGoesOutOnceAndNothingAfterIt)
     TRunControl open(*tran, TRunControl::rkVelocityJog, 1);
     open.SetOpen();
     EXPECT_EQ(TRunControl::OpenRuns(), 1);
-    EXPECT_TRUE(open.Send(TDMTran::opRunStatus, reply));
+    EXPECT_TRUE(open.Send(TDMTran::opServoOnPoll, reply));
     EXPECT_EQ(open.End(), TRunControl::TEnd::Sent);
     EXPECT_EQ(open.End(), TRunControl::TEnd::NotOpen);
     EXPECT_FALSE(open.Send(TDMTran::opJogForward, reply)) << "nothing of the run after its end";
