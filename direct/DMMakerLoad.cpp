@@ -1,4 +1,5 @@
 #include "direct/DMMakerLoad.h"
+#include "ZnLibs/HexText.h"
 
 #include "app/AppContext.h"
 #include "app/DMEnvironment.h"
@@ -97,7 +98,7 @@ bool TDMMakerLoad::Load(int axis, const QString &fileName, int mode)
     failedAddress = -1;
     TMessenger &msg = TMessenger::Instance();
     if (!msg.AskOkCancel(QCoreApplication::translate("TDMMakerLoad", "[%1] から 軸番号[#%2] にロードします。\r\nよろしいですか?")
-                             .arg(QFileInfo(fileName).fileName(), QString::number(axis, 16).toUpper()))) {
+                             .arg(QFileInfo(fileName).fileName(), HexText::Of(axis)))) {
         outcome = TOutcome::Declined;
         return true;
     }
