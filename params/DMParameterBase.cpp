@@ -138,17 +138,26 @@ int TDMParameterBase::ModelKey(int source)
     return -1;
 }
 
+namespace {
+
+QString ModelText(QByteArray bytes)
+{
+    // Control characters in a text block show as blanks.
+    for (char &c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return ShiftJis::Decode(bytes);
+}
+
+} // namespace
+
 bool TDMParameterBase::ReadText(int axis, const TValue &address, QString &text)
 {
     const auto a = uint32_t(address.AsInteger());
     QByteArray first, second;
     if (!dmTran.ReadBytes8(axis, a, first) || !dmTran.ReadBytes8(axis, a + 8, second))
         return false;
-    QByteArray bytes = first.left(8) + second.left(2);
-    for (char &c : bytes)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    text = ShiftJis::Decode(bytes);
+    text = ModelText(first.left(8) + second.left(2));
     return true;
 }
 
@@ -171,6 +180,33 @@ bool TDMParameterBase::ReadModelTexts(int source)
     if (!amp.IsNull() && !ReadText(source, amp, ampModel))
         return false;
     return true;
+}
+
+void TDMParameterBase::TakeFileModelTexts()
+{
+    // The model's text blocks where the file's area holds them; the
+    // amplifier model falls back to the file's AMP-TYPE line.
+    motorModel.clear();
+    ampModel = fileImage.modelText;
+    cdsModel.ClearFilter();
+    if (!cdsModel.Locate(QStringLiteral("AMPLIFIER_ID"), TValue(ModelKeyOfCode(fileImage.ampCode))))
+        return;
+    const qint64 start = fileImage.startAddress, end = start + 2 * qint64(fileImage.words.size());
+    auto text = [&](const TValue &address, QString &out) {
+        if (address.IsNull())
+            return;
+        const qint64 a = address.AsInt64();
+        if (a < start || a + 10 > end)
+            return;
+        QByteArray bytes;
+        for (qint64 i = 0; i < 10; ++i)
+            bytes += char(ImageValue(fileImage, a + i, 1));
+        out = ModelText(bytes);
+    };
+    const TValue motor = cdsModel.Field(QStringLiteral("MOTOR_ADDRESS"));
+    if (!motor.IsNull())
+        text(TValue(motor.AsInt64() + 4), motorModel); // past the code words, as on the line
+    text(cdsModel.Field(QStringLiteral("AMPLIFIER_ADDRESS")), ampModel);
 }
 
 void TDMParameterBase::ReadDecimals(int axis)
