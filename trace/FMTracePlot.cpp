@@ -208,7 +208,7 @@ void TFMTracePlot::Paint(QPainter &p, const TTracePlotData &d)
                 continue;
             const int w = LabelColumnWidth(d, c);
             p.setPen(d.styles[size_t(c)].color);
-            p.drawText(QRect(x0, 0, w - 3, Top - 2), Qt::AlignRight | Qt::AlignBottom, d.units[size_t(c)]);
+            p.drawText(QRect(x0, 0, w - 3, Top - 8), Qt::AlignRight | Qt::AlignBottom, d.units[size_t(c)]); // clear of the top label
             const QStringList labels = AmplitudeLabels(d.range[size_t(c)], d.offset[size_t(c)]);
             for (int i = 0; i < labels.size(); ++i)
                 p.drawText(QRect(x0, Top + i * d.divY - 7, w - 3, 14), Qt::AlignRight | Qt::AlignVCenter, labels[i]);
