@@ -72,6 +72,18 @@ protected:
 
 namespace {
 
+// A ramp on CH1 that triggers at level 0, 40 % into the recording.
+void ArmRamp(TFMTrace &w)
+{
+    ASSERT_EQ(w.Source(), 1);
+    w.dm.trace.Setting = TTraceSetting{};
+    w.dm.trace.Setting.TriggerChannel = 0;
+    w.dm.trace.Setting.TriggerLevel = 0;
+    w.dm.trace.Setting.TriggerPosition = 40;
+    ASSERT_TRUE(w.dm.WriteTraceSetting(1));
+    w.SelectSource(1);
+}
+
 // Ramps and squares on axis 1, and a recorder setting that triggers on CH1
 // 40 % into the recording; the window shows axis 1.
 void ArmRecording(TFMTrace &w, const std::function<std::string(const std::string &)> &control)
@@ -80,12 +92,7 @@ void ArmRecording(TFMTrace &w, const std::function<std::string(const std::string
     ASSERT_EQ(control("trace 1 feed 2 ramp 400 -3"), "");
     ASSERT_EQ(control("trace 1 feed 5 square 16"), "");
     ASSERT_EQ(control("trace 1 feed 6 square 40"), "");
-    w.dm.trace.Setting = TTraceSetting{};
-    w.dm.trace.Setting.TriggerChannel = 0;
-    w.dm.trace.Setting.TriggerLevel = 0;
-    w.dm.trace.Setting.TriggerPosition = 40;
-    ASSERT_TRUE(w.dm.WriteTraceSetting(1));
-    w.SelectSource(1);
+    ArmRamp(w);
 }
 
 } // namespace
@@ -157,22 +164,6 @@ TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
     EXPECT_TRUE(w.actOpen->isEnabled());
     EXPECT_FALSE(w.actStartRead->isEnabled());
 }
-
-namespace {
-
-// A ramp on CH1 that triggers at level 0, 40 % into the recording.
-void ArmRamp(TFMTrace &w)
-{
-    ASSERT_EQ(w.Source(), 1);
-    w.dm.trace.Setting = TTraceSetting{};
-    w.dm.trace.Setting.TriggerChannel = 0;
-    w.dm.trace.Setting.TriggerLevel = 0;
-    w.dm.trace.Setting.TriggerPosition = 40;
-    ASSERT_TRUE(w.dm.WriteTraceSetting(1));
-    w.SelectSource(1);
-}
-
-} // namespace
 
 // One press of "start and read" asks the amplifier once whether the trace
 // can be used.
