@@ -68,15 +68,19 @@ void TFMLineView::Refresh(bool online)
         grdLine->insertRow(row);
         const int code = env.AmpCode(axis);
         const bool inUse = online && code > 0;
-        const QString state = !online ? tr("オフライン") : inUse ? tr("接続") : tr("未接続");
+        // An axis that answered with a model the database lacks is not in
+        // use, but it is there: say so, with the code it answered.
+        const int unknown = online && !inUse ? unknownCodes[size_t(axis - 1)] : 0;
+        const QString state = !online ? tr("オフライン") : inUse ? tr("接続") : unknown > 0 ? tr("機種不明") : tr("未接続");
         const TDMLeftRun::TState *left = nullptr;
         for (const TDMLeftRun::TState &s : std::as_const(leftRuns))
             if (s.axis == axis && inUse)
                 left = &s;
         const QStringList cells = {QStringLiteral("#%1").arg(HexText::Of(axis)), state,
                                    inUse ? ModelName(code) : QString(),
-                                   inUse ? QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper()
-                                         : QString(),
+                                   inUse       ? QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper()
+                                   : unknown > 0 ? QStringLiteral("%1").arg(uint32_t(unknown), 6, 16, QLatin1Char('0')).toUpper()
+                                                 : QString(),
                                    left ? TDMLeftRun::LineText(*left) : QString()};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);

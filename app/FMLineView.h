@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+
 #include "testrun/DMLeftRun.h"
 
 class QLabel;
@@ -26,6 +29,10 @@ public:
     void Refresh(bool online);
     // The runs left behind that the next Refresh shows.
     void SetLeftRuns(const QList<TDMLeftRun::TState> &runs) { leftRuns = runs; }
+    // What the last axes check found of models the database lacks (per axis,
+    // index 0 for #1, 0 for none): such an axis is not in use, yet it is
+    // there, and its row says so with the code.
+    void SetUnknownCodes(const std::array<int32_t, 15> &codes) { unknownCodes = codes; }
 
     QTableWidget *grdLine;
     QLabel *lblLine;
@@ -42,4 +49,5 @@ private:
     TDMEnvironment &env;
     TDMMain &dmMain;
     QList<TDMLeftRun::TState> leftRuns;
+    std::array<int32_t, 15> unknownCodes{};
 };

@@ -754,7 +754,10 @@ void TFMMain::CommOnline()
 void TFMMain::OpenAxesCheck()
 {
     TFMAxesCheck window(this, env, amp, dmMain, [this] { return FirstAxisInUse(); });
-    window.afterCheck = [this] { CheckLeftRuns(); };
+    window.afterCheck = [this, &window] {
+        lineView->SetUnknownCodes(window.UnknownCodes());
+        CheckLeftRuns();
+    };
     window.exec();
     RefreshLineView();
 }

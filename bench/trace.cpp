@@ -68,7 +68,7 @@ void BM_RedrawFullTrace(benchmark::State &state)
     }
     for (int c = 0; c < 4; ++c)
         d.range[size_t(c)] = 200;
-    QImage image(TFMTracePlot::Width(d), TFMTracePlot::Height, QImage::Format_RGB32);
+    QImage image(TFMTracePlot::Width(d), TFMTracePlot::Height(d), QImage::Format_RGB32);
     int t = 0;
     for (auto _ : state) {
         d.cursor[0] = t++ % 256;

@@ -56,7 +56,7 @@ TFMAxesCheck::TFMAxesCheck(QWidget *owner, TDMEnvironment &environment, TTranAmp
     const int rowHeight = fm.height() + 8;
     grdState->verticalHeader()->setDefaultSectionSize(rowHeight);
     grdState->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("#FF")) + 24);
-    grdState->setColumnWidth(1, fm.horizontalAdvance(NotCorresponding()) + 48);
+    grdState->setColumnWidth(1, fm.horizontalAdvance(NotCorresponding(0xFFFFFF)) + 48);
     grdState->setFixedSize(grdState->columnWidth(0) + grdState->columnWidth(1) + 2 * grdState->frameWidth(),
                            16 * rowHeight + 2 * grdState->frameWidth());
     const QBrush fixed = palette().brush(QPalette::Button);
@@ -153,6 +153,7 @@ void TFMAxesCheck::Check()
 
     for (int axis = 1; axis <= 15 && !stopRequested; ++axis) {
         env.SetAmpCode(axis, -1);
+        unknownCodes[size_t(axis - 1)] = 0;
         QString state;
         if (cboxAxis[size_t(axis - 1)]->isChecked()) {
             int32_t code = -1;
@@ -165,7 +166,8 @@ void TFMAxesCheck::Check()
                 } else {
                     // A model the database does not know is released again.
                     amp->CmdH1(axis);
-                    state = NotCorresponding();
+                    unknownCodes[size_t(axis - 1)] = code;
+                    state = NotCorresponding(code);
                 }
                 break;
             case trCommError: state = Error(); break;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ZnLibs/HexText.h"
+
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QCheckBox;
@@ -25,7 +28,18 @@ public:
 
     // The state texts.
     static QString Connected() { return tr("Connected"); }
-    static QString NotCorresponding() { return tr("Not corresponding"); }
+    // An amplifier that answers with a model code the database lacks: the
+    // state names the model as unknown and the code it answered.
+    static QString NotCorresponding(int32_t code)
+    {
+        return tr("Not corresponding") + QStringLiteral(" (") + tr("機種不明 コード %1").arg(CodeText(code)) +
+               QStringLiteral(")");
+    }
+    // A model code as the line view shows it: six hexadecimal digits.
+    static QString CodeText(int32_t code)
+    {
+        return HexText::Of(uint32_t(code) & 0xFFFFFFu, 6);
+    }
     static QString Error() { return tr("Error"); }
     static QString Overlap() { return tr("Overlap"); }
     static QString NotConnected() { return tr("Not connected"); }
@@ -34,6 +48,9 @@ public:
     QString State(int axis) const;
     // Rows handled in the current (or last) check pass.
     int RowsHandled() const { return rowCounter; }
+    // Per axis (index 0 for #1) the code answered by a model the database
+    // lacks in the last pass, 0 for any other state.
+    const std::array<int32_t, 15> &UnknownCodes() const { return unknownCodes; }
     bool Checking() const { return checking; }
 
     // One pass over the fifteen axes ("確認(&C)").
@@ -63,6 +80,7 @@ private:
     TDMMain &dmMain;
     std::function<int()> firstAxis;
     int rowCounter = 0;
+    std::array<int32_t, 15> unknownCodes{};
     bool checking = false;
     bool stopRequested = false;
 };

@@ -357,6 +357,42 @@ QString ValueText(TValueField field, std::optional<qint32> raw, const TParamDef 
     }
 }
 
+int DisplayWidth(const QString &text)
+{
+    int width = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        width += u >= 0x2E80 && !(u >= 0xFF61 && u <= 0xFF9F) ? 2 : 1;
+    }
+    return width;
+}
+
+QString LongestValueText(TValueField field, const TParamDef &def, const TDecimalSettings &settings,
+                         const TTableDataRows &tableData, const TValueTextOptions &options)
+{
+    QString longest;
+    auto consider = [&](const QString &text) {
+        if (DisplayWidth(text) > DisplayWidth(longest))
+            longest = text;
+    };
+    if (def.dataForm == 7 && !IsRangeField(field) && def.tableId) {
+        for (const TTableDataRow &row : tableData)
+            if (row.tableId == *def.tableId)
+                consider(row.name);
+    }
+    // The extremes the length can hold as the amplifier sends them (no
+    // copies of the sign bit above the length): all ones, the sign bit
+    // alone and the largest below it; a fraction's largest denominator.
+    const int bits = def.length == 1 ? 8 : def.length == 2 ? 16 : 32;
+    const qint64 top = qint64(1) << (bits - 1);
+    const qint32 extremes[] = {0, qint32(top - 1), qint32(top), qint32(2 * top - 1),
+                               def.length == 4 ? qint32(0xFFFF0000) : 0, def.minValue, def.maxValue,
+                               def.standardValue};
+    for (qint32 raw : extremes)
+        consider(ValueText(field, raw, def, settings, tableData, options));
+    return longest;
+}
+
 QString UnitText(const TParamDef &def, int unitSelector)
 {
     if (def.dataForm == 9 || def.dataForm == 10) {

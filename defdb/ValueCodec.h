@@ -98,6 +98,18 @@ QString ValueText(TValueField field, std::optional<qint32> raw, const TParamDef 
                   const TDecimalSettings &settings, const TTableDataRows &tableData,
                   const TValueTextOptions &options = {});
 
+// The longest text a cell of this field can show for the parameter: the
+// widest of its range limits, its standard value, the extremes of its
+// LENGTH and, for DATAFORM 7, every text of its table. Grids size their
+// columns by it, so that no value the parameter can hold is cut.
+// How wide a text shows in columns of a half-width digit: full-width
+// (CJK) characters count two, half-width katakana one. Texts are compared
+// by it where no font is at hand.
+int DisplayWidth(const QString &text);
+
+QString LongestValueText(TValueField field, const TParamDef &def, const TDecimalSettings &settings,
+                         const TTableDataRows &tableData, const TValueTextOptions &options = {});
+
 QString UnitText(const TParamDef &def, int unitSelector);
 // "[" unit "]", or nothing when the unit is empty (the edit dialog).
 QString BracketedUnitText(const TParamDef &def, int unitSelector);

@@ -445,7 +445,7 @@ void TFMAlarm::PrintPreview()
 
 void TFMAlarm::PrintOrPreview(bool preview)
 {
-    if (!actPrint->isEnabled() || !TRPCustom::PrinterInstalled())
+    if (!actPrint->isEnabled() || !TRPCustom::PrinterInstalled(preview ? TRPCustom::ForPreview : TRPCustom::ForPrint))
         return;
     const bool wasRunning = running;
     StopPolling();

@@ -140,6 +140,27 @@ bool TDMParameterBase::ReadModelTexts(int source)
     return !at.found || ModelText::ReadModels(dmTran, source, at, &ampModel, &motorModel);
 }
 
+void TDMParameterBase::TakeFileModelTexts()
+{
+    // The model's text blocks where the file's area holds them; the
+    // amplifier model falls back to the file's AMP-TYPE line.
+    motorModel.clear();
+    ampModel = fileImage.modelText;
+    const TModelAddresses at = dmMain.ModelAddresses(fileImage.ampCode);
+    const qint64 start = fileImage.startAddress, end = start + 2 * qint64(fileImage.words.size());
+    auto text = [&](std::optional<uint32_t> address, QString &out) {
+        if (!address || qint64(*address) < start || qint64(*address) + 10 > end)
+            return;
+        QByteArray bytes;
+        for (qint64 i = 0; i < 10; ++i)
+            bytes += char(ImageValue(fileImage, qint64(*address) + i, 1));
+        out = ModelText::FromBytes(bytes);
+    };
+    if (at.motor)
+        text(*at.motor + 4, motorModel); // past the code words, as on the line
+    text(at.amplifier, ampModel);
+}
+
 void TDMParameterBase::ReadDecimals(int axis)
 {
     // What could not be read counts as 0.

@@ -88,6 +88,9 @@ public:
 
     TDecimalSettings DecimalSettings() const { return decimals; }
     const TBuffer &FileImage() const { return fileImage; }
+    // The model texts of the open file: the motor and amplifier text
+    // blocks where its area holds them, else its AMP-TYPE line.
+    void TakeFileModelTexts();
 
     // --- The current list (view of cdsAmp_Para) --------------------------
     int RowCount() const { return cdsAmp_Para.RecordCount(); }

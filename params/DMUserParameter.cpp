@@ -139,6 +139,7 @@ bool TDMUserParameter::LoadFromFile(const QString &fileName)
     if (!dmMain.ReadParameterFile(fileImage, fileName))
         return false;
     decimals = TDecimalSettings::FromImage(fileImage);
+    TakeFileModelTexts();
     cdsAmp_Para.SetIndexName(IndexModePage);
     FilterListed(dmMain.ModelKey(fileImage.ampCode), std::nullopt);
     TakeImageValues(fileImage, true);
@@ -215,6 +216,24 @@ QString TDMUserParameter::CellText(int position, TColumn column) const
     }
 }
 
+QString TDMUserParameter::LongestText(TColumn column) const
+{
+    static const TValueField fields[ColumnCount] = {TValueField::Now, TValueField::Now,   TValueField::Now,
+                                                    TValueField::Now, TValueField::Now,   TValueField::Input,
+                                                    TValueField::Min, TValueField::Max,   TValueField::Standard};
+    const bool value = column == colNow || column == colInput || column == colMin || column == colMax ||
+                       column == colStandard;
+    QString longest;
+    for (int position = 0; position < RowCount(); ++position) {
+        const QString text = value ? ValueCodec::LongestValueText(fields[column], Definition(RowIdAt(position)),
+                                                                  decimals, tableData)
+                                   : CellText(position, column);
+        if (ValueCodec::DisplayWidth(text) > ValueCodec::DisplayWidth(longest))
+            longest = text;
+    }
+    return longest;
+}
+
 QString TDMUserParameter::StatusText() const
 {
     if (!cdsAmp_Para.Active() || cdsAmp_Para.IsEmpty())
@@ -255,5 +274,6 @@ TParameterGrid TDMUserParameter::Grid() const
     g.rows = [this] { return RowCount(); };
     g.text = [this](int row, int column) { return CellText(row, TColumn(column)); };
     g.inputRed = [this](int row) { return InputChanged(row); };
+    g.widest = [this](int column) { return LongestText(TColumn(column)); };
     return g;
 }

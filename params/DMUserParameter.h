@@ -48,6 +48,8 @@ public:
     const TBuffer &AmplifierImage() const { return ampImage; }
 
     QString CellText(int position, TColumn column) const;
+    // The longest text the column can show for the listed rows.
+    QString LongestText(TColumn column) const;
     // "NAME", or "NAME [ high : low ]" for a DATAFORM 6 row; empty for none.
     QString StatusText() const;
     static QString ColumnTitle(TColumn column);

@@ -6,6 +6,7 @@
 #include "app/Hourglass.h"
 #include "app/Messenger.h"
 #include "params/FMParameterFileDialog.h"
+#include "params/ParameterFile.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ TFMLoadSave::TFMLoadSave(TDirection dir, int startAxis, TAppContext &context, QW
     auto *fileRow = new QHBoxLayout;
     edtFile = new QLineEdit(grpFile);
     edtFile->setObjectName(QStringLiteral("edtFile"));
-    edtFile->setReadOnly(true);
+    // A name may be typed as well as chosen with the browse button.
     edtFile->setMinimumWidth(360);
     btnBrowse = new QPushButton(tr("参照..."), grpFile);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
@@ -201,6 +202,19 @@ void TFMLoadSave::Browse()
         SetFileName(name);
 }
 
+QString TFMLoadSave::ConfirmWriteText(const QString &name) const
+{
+    // Which file goes to which amplifier, ahead of the usual question.
+    TBuffer image;
+    const bool readable = TParameterFile::Load(name, image) == TParameterFile::TLoad::Ok;
+    const QString fileModel = readable ? image.modelText.trimmed() : QString();
+    const QString ampModel = edtModel->text().trimmed();
+    return tr("ファイルの型番 : %1").arg(fileModel.isEmpty() ? tr("(不明)") : fileModel) + QStringLiteral("\r\n") +
+           tr("転送先のサーボアンプ型番 : %1 [#%2]")
+               .arg(ampModel.isEmpty() ? tr("(不明)") : ampModel, HexText::Of(axis)) +
+           QStringLiteral("\r\n\r\n") + tr("パラメータをサーボアンプに書き込みます。\r\nよろしいですか?");
+}
+
 void TFMLoadSave::ExecuteTransfer()
 {
     if (busy || !btnExecute->isEnabled())
@@ -227,7 +241,7 @@ void TFMLoadSave::ExecuteTransfer()
             }
             ok = dm.TransferAmpToFile(axis, name, edtModel->text());
         } else {
-            if (!TMessenger::Instance().AskOkCancel(tr("パラメータをサーボアンプに書き込みます。\r\nよろしいですか?"))) {
+            if (!TMessenger::Instance().AskOkCancel(ConfirmWriteText(name))) {
                 busy = false;
                 return;
             }

@@ -60,6 +60,9 @@ public:
 public slots:
     void Browse();
     void ExecuteTransfer();
+    // The question before a file is written to the amplifier: the file's
+    // model text and the destination's model and axis.
+    QString ConfirmWriteText(const QString &name) const;
 
 protected:
     void showEvent(QShowEvent *event) override;

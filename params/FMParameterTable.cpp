@@ -2,6 +2,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 
 TFMParameterTable::TFMParameterTable(TParameterGrid grid, QObject *parent)
     : QAbstractTableModel(parent), g(std::move(grid))
@@ -60,4 +63,20 @@ void TFMParameterTable::ValuesChanged()
 {
     if (g.rows() > 0)
         emit dataChanged(index(0, 0), index(g.rows() - 1, columnCount() - 1));
+}
+
+void TFMParameterTable::FitColumns(QTableView *view) const
+{
+    if (!g.widest)
+        return;
+    QHeaderView *header = view->horizontalHeader();
+    const QFontMetrics cells(view->font());
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const int title = header->sectionSizeHint(c);
+        const int value = cells.horizontalAdvance(g.widest(c)) + margin;
+        view->setColumnWidth(c, std::max(title, value));
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+class QTableView;
+
 // One grid of a parameter window, as its module describes it. The current
 // value column has a light yellow ground; an input that differs from the
 // value is red.
@@ -22,6 +24,9 @@ public:
     void Reload();
     // Values of the listed rows changed.
     void ValuesChanged();
+    // Column widths for the header and the longest text each column can
+    // show (the grid's own font); columns the grid does not fit keep theirs.
+    void FitColumns(QTableView *view) const;
 
 private:
     TParameterGrid g;

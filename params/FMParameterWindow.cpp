@@ -578,7 +578,7 @@ void TFMParameterWindow::DiskVerify()
 
 bool TFMParameterWindow::PrintReport(TReportKind kind)
 {
-    if (!TRPCustom::PrinterInstalled())
+    if (!TRPCustom::PrinterInstalled(kind == rkPrint ? TRPCustom::ForPrint : TRPCustom::ForPreview))
         return true;
     TParameterReport content;
     bool ok;

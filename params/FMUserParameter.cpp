@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,17 +78,9 @@ void TFMUserParameter::BuildWindow()
 
     table = new TFMParameterTable(Module().Grid(), this);
     grdMode = MakeGrid("grdMode", table, true);
+    // The columns are fitted to their texts; the names take what is left.
     grdMode->horizontalHeader()->setStretchLastSection(false);
-    const QFontMetrics fm(grdMode->font());
-    const int widths[TDMUserParameter::ColumnCount] = {
-        fm.horizontalAdvance(QStringLiteral("ﾍﾟｰｼﾞ")) + 24, fm.horizontalAdvance(QStringLiteral("MMMMMM")) + 8,
-        fm.horizontalAdvance(QStringLiteral("速度ループ積分時定数")) + 16,
-        fm.horizontalAdvance(QStringLiteral("-2147483648")) + 12, fm.horizontalAdvance(QStringLiteral("min-1/V")) + 12,
-        fm.horizontalAdvance(QStringLiteral("-2147483648")) + 12, fm.horizontalAdvance(QStringLiteral("-2147483648")) + 12,
-        fm.horizontalAdvance(QStringLiteral("-2147483648")) + 12, fm.horizontalAdvance(QStringLiteral("標準設定値")) + 16};
-    for (int c = 0; c < TDMUserParameter::ColumnCount; ++c)
-        if (widths[c] > 0)
-            grdMode->setColumnWidth(c, widths[c]);
+    grdMode->viewport()->installEventFilter(this); // the names take the room to spare
     connect(grdMode, &QTableView::doubleClicked, this, &TFMUserParameter::EditRow);
     connect(grdMode->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFMUserParameter::RowChanged);
     top->addWidget(grdMode, 1);
@@ -179,11 +172,32 @@ void TFMUserParameter::TabChanged(int index)
 
 void TFMUserParameter::FitNameColumn()
 {
-    // Names differ in length from group to group; none is cut.
+    // Every column fits its title and the longest value its rows can hold;
+    // names differ in length from group to group and none is cut.
+    table->FitColumns(grdMode);
     const int least = grdMode->fontMetrics().horizontalAdvance(QStringLiteral("速度ループ積分時定数")) + 16;
     grdMode->resizeColumnToContents(TDMUserParameter::colName);
-    if (grdMode->columnWidth(TDMUserParameter::colName) < least)
-        grdMode->setColumnWidth(TDMUserParameter::colName, least);
+    nameWidth = std::max(least, grdMode->columnWidth(TDMUserParameter::colName));
+    SpreadNameColumn();
+}
+
+void TFMUserParameter::SpreadNameColumn()
+{
+    if (nameWidth <= 0)
+        return;
+    int others = 0;
+    for (int c = 0; c < TDMUserParameter::ColumnCount; ++c)
+        if (c != TDMUserParameter::colName && !grdMode->isColumnHidden(c))
+            others += grdMode->columnWidth(c);
+    grdMode->setColumnWidth(TDMUserParameter::colName,
+                            std::max(nameWidth, grdMode->viewport()->width() - others));
+}
+
+bool TFMUserParameter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grdMode->viewport() && event->type() == QEvent::Resize)
+        SpreadNameColumn();
+    return TFMParameterWindow::eventFilter(watched, event);
 }
 
 void TFMUserParameter::UpdateStatus()

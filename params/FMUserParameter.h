@@ -42,6 +42,7 @@ public slots:
 
 protected:
     void TablesOpened() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void ShowSource() override;
     void ValuesChanged() override;
 
@@ -50,9 +51,12 @@ private:
     void BuildTabs();
     void TabChanged(int index);
     void FitNameColumn();
+    // The name column takes what the grid has to spare beyond its text.
+    void SpreadNameColumn();
     void UpdateStatus();
     void RowChanged();
 
     TFMParameterTable *table;
     int currentTab = -1;
+    int nameWidth = 0; // the name column's own need
 };

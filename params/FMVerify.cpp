@@ -58,7 +58,12 @@ QVariant TFMVerifyTable::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return TDMVerify::ColumnTitle(TDMVerify::TColumn(section % SideColumns));
+    // On paper the group column stays untitled (its 6 mm hold no word);
+    // on the screen it is named.
+    const auto column = TDMVerify::TColumn(section % SideColumns);
+    if (column == TDMVerify::colGroup)
+        return tr("ｸﾞﾙｰﾌﾟ");
+    return TDMVerify::ColumnTitle(column);
 }
 
 TFMVerify::TFMVerify(TDMVerify &verify, bool isJapanese, QWidget *owner)
@@ -75,7 +80,8 @@ TFMVerify::TFMVerify(TDMVerify &verify, bool isJapanese, QWidget *owner)
             grid->setColumnHidden(c, c < firstShown || c >= firstShown + SideColumns);
         const int widths[SideColumns] = {28, 44, 220, 110, 60, 120};
         for (int c = 0; c < SideColumns; ++c)
-            grid->setColumnWidth(firstShown + c, widths[c] * grid->fontMetrics().averageCharWidth() / 7);
+            grid->setColumnWidth(firstShown + c, std::max(widths[c] * grid->fontMetrics().averageCharWidth() / 7,
+                                                          grid->horizontalHeader()->sectionSizeHint(firstShown + c)));
         return grid;
     };
     grdAmp = makeGrid("grdAmp", 0);
@@ -130,7 +136,8 @@ void TFMVerify::Execute(TDMVerify &verify, bool japanese, QWidget *owner)
 
 void TFMVerify::PrintDifferences()
 {
-    if (!TRPVerify::PrinterInstalled())
+    // Its print is the preview, which needs no printer.
+    if (!TRPVerify::PrinterInstalled(TRPCustom::ForPreview))
         return;
     if (dm.DifferenceCount() == 0)
         return;

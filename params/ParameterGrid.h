@@ -18,4 +18,7 @@ struct TParameterGrid
     std::function<QString(int row, int column)> text;
     // The input cell of the row differs from its current value.
     std::function<bool(int row)> inputRed;
+    // The longest text a column can show for the listed rows, values by
+    // what their parameters can hold; missing: the column is not fitted.
+    std::function<QString(int column)> widest;
 };

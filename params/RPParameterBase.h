@@ -27,6 +27,17 @@ public:
 
 protected:
     enum { RowHeight = 38, CellMargin = 5 };
+    static constexpr double FontPoints = 8;
+    static constexpr double MinFontPoints = 3;
+
+    // A cell's text as drawn and the font size it takes to keep its words
+    // whole within width (title: every word, else numbers and Latin words).
+    struct TCell
+    {
+        QString text;
+        double points;
+    };
+    static TCell FitCell(TZnPrinter &p, int width, const QString &text, bool title);
 
     struct TColumnSpec
     {
@@ -42,8 +53,10 @@ protected:
     void DrawTitle(TZnPrinter &p, int left, int right, int y);
     // "印刷日時 : ..." at x, y and "ページ : n" below it.
     void DrawDateAndPage(TZnPrinter &p, int x, int y, int page);
-    // Lines the tallest cell of the row needs (at least 1).
-    int RowLines(TZnPrinter &p, const QList<TColumnSpec> &columns, const QStringList &texts) const;
+    // Lines the tallest cell of the row needs (at least 1); titles as
+    // DrawRow's allCentred draws them.
+    int RowLines(TZnPrinter &p, const QList<TColumnSpec> &columns, const QStringList &texts,
+                 bool titles = false) const;
     // One row of framed cells at y; returns the y below it.
     int DrawRow(TZnPrinter &p, int x, int y, const QList<TColumnSpec> &columns, const QStringList &texts, int lines,
                 bool allCentred = false);

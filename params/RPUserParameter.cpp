@@ -67,14 +67,14 @@ void TRPUserParameter::BuildPages(TZnPrinter &p)
     // System section.
     const QList<TColumnSpec> systemColumns{{80, true}, {650, false}, {460, false}};
     heading(tr("システムパラメータ"));
-    y = DrawRow(p, Left, y, systemColumns, content.systemTitles, RowLines(p, systemColumns, content.systemTitles), true);
+    y = DrawRow(p, Left, y, systemColumns, content.systemTitles, RowLines(p, systemColumns, content.systemTitles, true), true);
     for (const QStringList &row : content.systemRows) {
         const int lines = RowLines(p, systemColumns, row);
         if (y + lines * RowHeight > limit) {
             newPage();
             heading(tr("システムパラメータ"));
             y = DrawRow(p, Left, y, systemColumns, content.systemTitles,
-                        RowLines(p, systemColumns, content.systemTitles), true);
+                        RowLines(p, systemColumns, content.systemTitles, true), true);
         }
         y = DrawRow(p, Left, y, systemColumns, row, lines);
     }
@@ -82,7 +82,7 @@ void TRPUserParameter::BuildPages(TZnPrinter &p)
     // General sections, one per group.
     const QList<TColumnSpec> columns{{80, true},   {150, false}, {500, false}, {300, false},
                                      {160, false}, {105, false}, {105, false}, {300, false}};
-    const int titleLines = RowLines(p, columns, content.generalTitles);
+    const int titleLines = RowLines(p, columns, content.generalTitles, true);
     for (const TParameterReport::TGroup &group : content.groups) {
         const QString caption = tr("一般パラメータ [Group %1]").arg(HexText::Of(quint32(group.modeNo)));
         auto groupHead = [&] {

@@ -82,7 +82,7 @@ void TRPVerify::BuildPages(TZnPrinter &p)
     for (int side = 0; side < 2; ++side)
         for (int c = 0; c < TDMVerify::ColumnCount; ++c)
             titles.append(TDMVerify::ColumnTitle(TDMVerify::TColumn(c)));
-    const int titleLines = RowLines(p, columns, titles);
+    const int titleLines = RowLines(p, columns, titles, true);
     const int limit = PageLimit(p);
 
     int page = 1;

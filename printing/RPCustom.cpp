@@ -80,13 +80,15 @@ bool TRPCustom::SavePdf(const QString &path, QString *error)
     return printer->SavePdf(path, 1, -1, error);
 }
 
-bool TRPCustom::PrinterInstalled()
+bool TRPCustom::PrinterInstalled(TUse use)
 {
-    if (TZnPrinter::HasPrinter())
+    // The preview needs no printer (its own print offers the PDF); printing
+    // without one says that OK goes on to a PDF file.
+    if (use == ForPreview || TZnPrinter::HasPrinter())
         return true;
     return TMessenger::Instance().AskOkCancel(
         tr("印刷する前に、プリンタをインストールする必要があります。") + QStringLiteral("\r\n") +
-        tr("プリンタの代わりに PDF ファイルに保存しますか?"));
+        tr("OKを押すと、印刷の代わりにPDFファイルの保存先を選べます。"));
 }
 
 int TRPCustom::DrawPageHead(TZnPrinter &p, const QString &dateText, int page)

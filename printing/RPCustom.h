@@ -58,11 +58,13 @@ public:
     // Prepares the pages and writes them as a PDF file.
     bool SavePdf(const QString &path, QString *error = nullptr);
 
-    // True when the system has a printer. Without one, warns "印刷する前に、
-    // プリンタをインストールする必要があります。" and asks whether to save
-    // a PDF instead: true when the user wants it (printing then writes a
-    // PDF), false otherwise. Every print action calls it first.
-    static bool PrinterInstalled();
+    // True when the system has a printer, and always for a preview. Without
+    // a printer, printing warns "印刷する前に、プリンタをインストールする
+    // 必要があります。" and says that OK saves a PDF instead: true when the
+    // user wants it (printing then asks for the PDF's name), false
+    // otherwise. Every print and preview action calls it first.
+    enum TUse { ForPrint, ForPreview };
+    static bool PrinterInstalled(TUse use = ForPrint);
 
     // Builds the pages anew (what preview and print do first).
     void Prepare();

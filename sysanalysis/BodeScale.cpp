@@ -29,14 +29,14 @@ int TBodeScale::X(double hz, int width)
     return int(std::lround(std::log10(hz) / std::log10(MaxHz) * (width - 1)));
 }
 
-int TBodeScale::GainY(double gain, int range, int offset)
+int TBodeScale::GainY(double gain, int range, int offset, int division)
 {
-    return int(std::lround((3 - offset - gain / range) * GainDivision));
+    return int(std::lround((3 - offset - gain / range) * division));
 }
 
-int TBodeScale::PhaseY(double phase, int range)
+int TBodeScale::PhaseY(double phase, int range, int division)
 {
-    return int(std::lround((3 - phase / range) * PhaseDivision));
+    return int(std::lround((3 - phase / range) * division));
 }
 
 QStringList TBodeScale::GainLabels(int range, int offset)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <vector>
 
 struct TMachineResult;
@@ -33,8 +34,11 @@ public:
     static int GainRangeOfText(const QString &text);
 
     static int X(double hz, int width = Width);
-    static int GainY(double gain, int range, int offset);
-    static int PhaseY(double phase, int range = PhaseRange);
+    static int GainY(double gain, int range, int offset, int division = GainDivision);
+    static int PhaseY(double phase, int range = PhaseRange, int division = PhaseDivision);
+    // Whether the phase curve wraps between two points (from -180 to +180
+    // or back): the curve breaks there instead of crossing the graph.
+    static bool PhaseWraps(double from, double to) { return std::abs(to - from) > 180; }
     // Whether a row is plotted: 1 to 2000 Hz inclusive.
     static bool Plotted(double hz) { return hz >= MinHz && hz <= MaxHz; }
 

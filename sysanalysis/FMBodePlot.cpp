@@ -15,7 +15,7 @@ std::vector<int> TBodePlotData::Xs() const
     if (!result)
         return xs;
     for (int k = 0; k < count; ++k)
-        xs.push_back(TBodeScale::X(result->DATA2[size_t(firstRow + k)].frequency));
+        xs.push_back(TBodeScale::X(result->DATA2[size_t(firstRow + k)].frequency, width));
     return xs;
 }
 
@@ -29,19 +29,41 @@ int TFMBodePlot::PictureHeight()
     return Top + TBodeScale::Height + Bottom;
 }
 
+int TFMBodePlot::PictureWidth(const TBodePlotData &d)
+{
+    return Left + d.width + 12;
+}
+
+int TFMBodePlot::PictureHeight(const TBodePlotData &d, bool ph)
+{
+    return Top + (ph ? d.phaseDivision * TBodeScale::PhaseDivisions : d.gainDivision * TBodeScale::GainDivisions) + 1 +
+           Bottom;
+}
+
+void TFMBodePlot::FitTo(TBodePlotData &d, QSize size)
+{
+    d.width = std::max(TBodeScale::Width, size.width() - Left - 12);
+    const int h = size.height() - Top - Bottom - 1;
+    d.gainDivision = std::max(TBodeScale::GainDivision, h / TBodeScale::GainDivisions);
+    d.phaseDivision = std::max(TBodeScale::PhaseDivision, h / TBodeScale::PhaseDivisions);
+}
+
 TFMBodePlot::TFMBodePlot(bool ph, QWidget *parent) : QWidget(parent), phase(ph)
 {
     setObjectName(ph ? QStringLiteral("PhaseGraph") : QStringLiteral("GainGraph"));
     image = QImage(PictureWidth(), PictureHeight(), QImage::Format_RGB32);
     image.fill(Qt::white);
-    setFixedSize(image.size());
+    setMinimumSize(image.size());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void TFMBodePlot::Paint(QPainter &p, const TBodePlotData &d, bool ph)
 {
-    const int w = TBodeScale::Width, h = TBodeScale::Height;
+    const int w = d.width;
+    const int division = ph ? d.phaseDivision : d.gainDivision;
+    const int h = division * (ph ? TBodeScale::PhaseDivisions : TBodeScale::GainDivisions) + 1;
     p.save();
-    p.fillRect(QRect(0, 0, PictureWidth(), PictureHeight()), Qt::white);
+    p.fillRect(QRect(0, 0, PictureWidth(d), PictureHeight(d, ph)), Qt::white);
     QFont font = p.font();
     font.setPixelSize(11);
     p.setFont(font);
@@ -53,13 +75,12 @@ void TFMBodePlot::Paint(QPainter &p, const TBodePlotData &d, bool ph)
                ph ? QStringLiteral("[deg]") : QStringLiteral("[dB]"));
     if (!d.blank) {
         const QStringList labels = ph ? TBodeScale::PhaseLabels() : TBodeScale::GainLabels(d.gainRange, d.gainOffset);
-        const int step = ph ? TBodeScale::PhaseDivision : TBodeScale::GainDivision;
         for (int i = 0; i < labels.size(); ++i)
-            p.drawText(QRect(0, Top + step * i - 7, Left - 4, 14), Qt::AlignRight | Qt::AlignVCenter, labels[i]);
+            p.drawText(QRect(0, Top + division * i - 7, Left - 4, 14), Qt::AlignRight | Qt::AlignVCenter, labels[i]);
         if (d.frequencyLabels)
             for (double f : {1.0, 10.0, 100.0, 1000.0}) {
                 const QString text = QString::number(int(f));
-                const int x = Left + TBodeScale::X(f) - fm.horizontalAdvance(text) / 2;
+                const int x = Left + TBodeScale::X(f, w) - fm.horizontalAdvance(text) / 2;
                 p.drawText(QPoint(x, Top + h + fm.ascent() + 2), text);
             }
     }
@@ -77,13 +98,13 @@ void TFMBodePlot::Paint(QPainter &p, const TBodePlotData &d, bool ph)
     for (double f : TBodeScale::GridFrequencies()) {
         const double decade = std::log10(f);
         p.setPen(gridPen(std::abs(decade - std::round(decade)) < 1e-9));
-        const int x = TBodeScale::X(f);
+        const int x = TBodeScale::X(f, w);
         p.drawLine(x, 0, x, h - 1);
     }
     const int lines = ph ? TBodeScale::PhaseDivisions : TBodeScale::GainDivisions;
     for (int i = 0; i <= lines; ++i) {
         const bool solid = ph ? i % 3 == 0 : (i == 0 || i == lines || i == 3 - d.gainOffset);
-        const int y = ph ? TBodeScale::PhaseDivision * i : TBodeScale::GainDivision * i;
+        const int y = division * i;
         p.setPen(gridPen(solid));
         p.drawLine(0, y, w - 1, y);
     }
@@ -99,12 +120,15 @@ void TFMBodePlot::Paint(QPainter &p, const TBodePlotData &d, bool ph)
             const TBodePlotData::TStyle &s = ph ? d.phase : d.gain;
             p.setPen(QPen(s.color, s.width));
             QPoint previous;
+            double last = 0;
             for (int k = 0; k < d.count; ++k) {
                 const TMachineResult::TRow &row = d.result->DATA2[size_t(d.firstRow + k)];
-                const QPoint at(xs[size_t(k)], ph ? TBodeScale::PhaseY(row.phase)
-                                                  : TBodeScale::GainY(row.gain, d.gainRange, d.gainOffset));
-                if (k > 0)
+                const QPoint at(xs[size_t(k)],
+                                ph ? TBodeScale::PhaseY(row.phase, TBodeScale::PhaseRange, division)
+                                   : TBodeScale::GainY(row.gain, d.gainRange, d.gainOffset, division));
+                if (k > 0 && !(ph && TBodeScale::PhaseWraps(last, row.phase)))
                     p.drawLine(previous, at);
+                last = row.phase;
                 if (s.mark)
                     TFMTracePlot::PaintMark(p, at, s.mark, s.color);
                 previous = at;
@@ -116,11 +140,11 @@ void TFMBodePlot::Paint(QPainter &p, const TBodePlotData &d, bool ph)
 
 QImage TFMBodePlot::Render(const TBodePlotData &d)
 {
-    QImage out(PictureWidth(), 2 * PictureHeight(), QImage::Format_RGB32);
+    QImage out(PictureWidth(d), PictureHeight(d, false) + PictureHeight(d, true), QImage::Format_RGB32);
     out.fill(Qt::white);
     QPainter p(&out);
     Paint(p, d, false);
-    p.translate(0, PictureHeight());
+    p.translate(0, PictureHeight(d, false));
     Paint(p, d, true);
     return out;
 }
@@ -143,6 +167,13 @@ bool TFMBodePlot::SavePng(const TMachineResult &result, const QString &path, QSt
     if (error)
         *error = file.errorString();
     return false;
+}
+
+void TFMBodePlot::resizeEvent(QResizeEvent *)
+{
+    FitTo(data, size());
+    image = QImage(size(), QImage::Format_RGB32);
+    Redraw();
 }
 
 void TFMBodePlot::Redraw()

@@ -31,6 +31,9 @@ struct TBodePlotData {
     TStyle phase{Qt::red, 1, 0};
     std::array<TStyle, 2> cursorStyles{{{Qt::green, 1, 0}, {Qt::cyan, 1, 0}}};
     std::array<int, 2> cursor{{0, 0}};
+    // Graph width and pixels per division; the window grows them with its
+    // size, the divisions stay.
+    int width = 421, gainDivision = 16, phaseDivision = 24;
 
     // x of each plotted point.
     std::vector<int> Xs() const;
@@ -47,8 +50,13 @@ public:
     static constexpr int Left = 48;  // room for the scale labels
     static constexpr int Top = 20;   // room for the unit
     static constexpr int Bottom = 36; // frequency labels and the axis name
+    // The picture at its least size, and as the data's geometry has it.
     static int PictureWidth();
     static int PictureHeight();
+    static int PictureWidth(const TBodePlotData &d);
+    static int PictureHeight(const TBodePlotData &d, bool phase);
+    // Width and divisions grown to fill a picture of this size.
+    static void FitTo(TBodePlotData &d, QSize size);
 
     TFMBodePlot(bool phase, QWidget *parent = nullptr);
 
@@ -72,7 +80,8 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
-    QSize sizeHint() const override { return image.size(); }
+    void resizeEvent(QResizeEvent *e) override;
+    QSize sizeHint() const override { return QSize(PictureWidth(), PictureHeight()); }
 
 private:
     void Move(int x);

@@ -264,10 +264,9 @@ TFMMachine::TFMMachine(TAppContext &context, QWidget *owner) : QDialog(owner), d
     layout->addWidget(toolBar);
     layout->addLayout(head);
     layout->addLayout(legends);
-    layout->addLayout(graphs);
+    layout->addLayout(graphs, 1); // the graphs take what the window grows by
     layout->addLayout(cursors);
     layout->addLayout(limitRow);
-    layout->addStretch();
 
     dm.OpenTables();
     dm.ClearData();
@@ -617,7 +616,7 @@ void TFMMachine::OnDisplay()
 void TFMMachine::OnPrint(bool preview)
 {
     THourglass wait;
-    if (!TRPCustom::PrinterInstalled())
+    if (!TRPCustom::PrinterInstalled(preview ? TRPCustom::ForPreview : TRPCustom::ForPrint))
         return;
     TRPMachine report(*this);
     if (preview)

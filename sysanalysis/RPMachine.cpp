@@ -100,6 +100,11 @@ void TRPMachine::BuildPages(TZnPrinter &p)
     canvas.translate(left, y);
     canvas.scale(scale, scale);
     auto shaded = [&](TBodePlotData data) {
+        // The page keeps the graphs' least geometry, whatever the window's size.
+        const TBodePlotData least;
+        data.width = least.width;
+        data.gainDivision = least.gainDivision;
+        data.phaseDivision = least.phaseDivision;
         for (TBodePlotData::TStyle *style : {&data.gain, &data.phase, &data.cursorStyles[0], &data.cursorStyles[1]})
             style->color = shade(style->color);
         return data;

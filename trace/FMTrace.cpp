@@ -245,6 +245,8 @@ TFMTrace::TFMTrace(TAppContext &context, QWidget *owner) : QDialog(owner), dm(co
         lblUnit[size_t(c)] = new QLabel(this);
         lblUnit[size_t(c)]->setMinimumWidth(60);
         cmbRange[size_t(c)] = new QComboBox(this);
+        cmbRange[size_t(c)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cmbRange[size_t(c)]->setMinimumContentsLength(9);
         for (const auto &[text, value] : AmplitudeTable())
             cmbRange[size_t(c)]->addItem(text, qlonglong(value));
         cmbRange[size_t(c)]->setCurrentIndex(6);
@@ -271,6 +273,9 @@ TFMTrace::TFMTrace(TAppContext &context, QWidget *owner) : QDialog(owner), dm(co
     }
     auto *timeRow = new QHBoxLayout;
     cmbTimeRange = new QComboBox(this);
+    // Room for the longest entry ("  10*10^3sec") in either language.
+    cmbTimeRange->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbTimeRange->setMinimumContentsLength(12);
     connect(cmbTimeRange, &QComboBox::currentIndexChanged, this, [this] {
         UpdateWidth();
         Redraw();
@@ -298,7 +303,8 @@ TFMTrace::TFMTrace(TAppContext &context, QWidget *owner) : QDialog(owner), dm(co
     scroll = new QScrollArea(this);
     scroll->setWidget(plot);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumHeight(TFMTracePlot::Height + 24);
+    scroll->setMinimumHeight(TFMTracePlot::DefaultHeight() + 24);
+    scroll->installEventFilter(this); // the plot grows with the window
     ScrollBarT1 = new QScrollBar(Qt::Horizontal, this);
     ScrollBarT1->setObjectName(QStringLiteral("ScrollBarT1"));
     ScrollBarT2 = new QScrollBar(Qt::Horizontal, this);
@@ -333,6 +339,13 @@ void TFMTrace::Execute(TAppContext &context, QWidget *owner)
 {
     TFMTrace window(context, owner);
     window.exec();
+}
+
+bool TFMTrace::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == scroll && e->type() == QEvent::Resize)
+        Redraw();
+    return QDialog::eventFilter(o, e);
 }
 
 void TFMTrace::reject()
@@ -579,6 +592,12 @@ void TFMTrace::Redraw()
     }
     for (int c = 0; c < 8; ++c)
         d.shown[size_t(c)] = chkChannel[size_t(c)]->isChecked();
+    for (int c = 0; c < 4; ++c)
+        d.units[size_t(c)] = lblUnit[size_t(c)]->text();
+    // The view less a horizontal scroll bar, whether or not one shows, so
+    // the size does not swing when the bar comes and goes.
+    const QRect view = scroll->contentsRect();
+    TFMTracePlot::FitTo(d, QSize(view.width(), view.height() - scroll->horizontalScrollBar()->sizeHint().height()));
     plot->Redraw();
 }
 
@@ -745,7 +764,7 @@ void TFMTrace::OnExportCsv()
 
 void TFMTrace::OnPrint(bool preview)
 {
-    if (!TRPCustom::PrinterInstalled())
+    if (!TRPCustom::PrinterInstalled(preview ? TRPCustom::ForPreview : TRPCustom::ForPrint))
         return;
     TRPTrace report(*this);
     if (preview)

@@ -70,6 +70,7 @@ public:
 
 protected:
     void reject() override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     int Axis() const { return source >= 1 ? source : 0; }

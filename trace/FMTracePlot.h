@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -32,6 +33,10 @@ struct TTracePlotData {
     std::array<int, 2> cursor{{0, 0}}; // columns of t1 and t2
     bool blank = true;
     bool monitoring = false;
+    // Pixels per division: time, analog and digital lane. The window grows
+    // them with its size; the number of divisions stays.
+    int divX = 42, divY = 25, lane = 19;
+    std::array<QString, 4> units{}; // shown over each channel's amplitude labels
 };
 
 // The trace plot: four analog channels on a grid of 10 divisions with a
@@ -43,13 +48,14 @@ class TFMTracePlot : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int Division = 42;     // pixels per time division
-    static constexpr int AnalogDiv = 25;    // pixels per analog division
-    static constexpr int AnalogHeight = 251;
-    static constexpr int LaneHeight = 19;
-    static constexpr int DigitalTop = 259;  // the digital area below a gap
-    static constexpr int Height = DigitalTop + 5 * LaneHeight + 1;
-    static constexpr int TagWidth = 22;     // channel tags left of the plot
+    static constexpr int Division = 42;     // pixels per time division, at the least
+    static constexpr int AnalogDiv = 25;    // pixels per analog division, at the least
+    static constexpr int LaneHeight = 19;   // pixels per digital lane, at the least
+    static constexpr int Gap = 8;           // between the analog and the digital area
+    static constexpr int TagWidth = 22;     // one channel tag left of the plot
+    static constexpr int TagStep = 14;      // tags on one zero line stand side by side
+    static constexpr int Top = 24;          // room for the units over the top labels
+    static constexpr int Bottom = 16;       // room for the time labels
 
     explicit TFMTracePlot(QWidget *parent = nullptr);
 
@@ -58,7 +64,32 @@ public:
     static int ColumnX(const TTracePlotData &d, int column);
     // The column under x: the last one whose x is not beyond it.
     static int ColumnAt(const TTracePlotData &d, int x);
-    static int Width(const TTracePlotData &d) { return TagWidth + std::max(d.divisions, 10) * Division + 1; }
+    // The picture: amplitude labels and tags left of the plot, time labels
+    // below it. Left is where the plot's x = 0 lies.
+    static int Left(const TTracePlotData &d);
+    static int PlotWidth(const TTracePlotData &d) { return std::max(d.divisions, 10) * d.divX + 1; }
+    static int AnalogHeight(const TTracePlotData &d) { return 10 * d.divY + 1; }
+    static int DigitalTop(const TTracePlotData &d) { return AnalogHeight(d) + Gap; }
+    static int Width(const TTracePlotData &d) { return Left(d) + PlotWidth(d); }
+    static int Height(const TTracePlotData &d) { return Top + DigitalTop(d) + 5 * d.lane + 1 + Bottom; }
+    // The smallest picture height, at the least divisions.
+    static int DefaultHeight() { return Height(TTracePlotData{}); }
+    // Divisions grown to fill a view of this size (never below the least).
+    static void FitTo(TTracePlotData &d, QSize view);
+
+    // Tick labels: a channel's amplitude at the 11 analog lines from the
+    // top (zero line offset, units per division range), and the time at
+    // every vertical line from the first column, in "ms" below 1 s per
+    // division and in "sec" from there.
+    static QStringList AmplitudeLabels(int64_t range, int offset);
+    static QStringList TimeLabels(double rangeMs, int divisions);
+    static QString TimeUnit(double rangeMs);
+    // A tick value short enough for a division: 0.###, and k, M or G from
+    // 10 000 on.
+    static QString TickText(double value);
+    // How far right each analog tag stands so that tags on one zero line
+    // are all seen; -1 for a tag not shown.
+    static std::array<int, 4> TagShifts(const TTracePlotData &d);
     // Draws the whole picture (tags and plot) with its top left at (0, 0).
     static void Paint(QPainter &p, const TTracePlotData &d);
     static void PaintMark(QPainter &p, QPoint at, int mark, const QColor &color);

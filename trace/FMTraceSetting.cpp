@@ -30,6 +30,8 @@ TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &
     cmbMode = new QComboBox(this);
     edtSampling = new TFMDigitSpin(this);
     edtSampling->setObjectName(QStringLiteral("edtSampling"));
+    // Room for the largest period code beside the spin buttons.
+    edtSampling->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("655350")) + 32);
     edtPeriod = new QLineEdit(this);
     edtPeriod->setReadOnly(true);
     edtTime = new QLineEdit(this);
@@ -43,9 +45,11 @@ TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &
     top->addWidget(edtSampling, 1, 1);
     top->addWidget(lblBase, 1, 2);
     top->addWidget(edtPeriod, 1, 3);
+    top->addWidget(new QLabel(QStringLiteral("[ms]"), this), 1, 4);
     top->addWidget(lblSamplingRange, 2, 1, 1, 2);
     top->addWidget(new QLabel(tr("トレース可能時間 :"), this), 3, 0);
     top->addWidget(edtTime, 3, 3);
+    top->addWidget(new QLabel(QStringLiteral("[ms]"), this), 3, 4);
 
     auto *channels = new QGroupBox(tr("トレース対象"), this);
     auto *grid = new QGridLayout(channels);
@@ -67,6 +71,13 @@ TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &
             cmbChannel[size_t(c)]->addItem(e.text.section(u'\t', 0, 0), e.code);
         connect(cmbChannel[size_t(c)], &QComboBox::currentIndexChanged, this, [this] { ApplyMode(); });
     }
+    // Labels whose text follows the choices keep the room of their longest
+    // text, so the dialog opens at one size whatever the setting.
+    int unitWidth = 0;
+    for (const TDMTraceSetting::TEntry &e : lists.analog)
+        unitWidth = std::max(unitWidth, fontMetrics().horizontalAdvance(e.text.section(u'\t', 1)));
+    for (QLabel *l : lblUnit)
+        l->setMinimumWidth(unitWidth);
     rbTrigger[8] = new QRadioButton(tr("なし"), channels);
     group->addButton(rbTrigger[8], 8);
     grid->addWidget(rbTrigger[8], 9, 0);
@@ -80,6 +91,7 @@ TFMTraceSetting::TFMTraceSetting(TDMTrace &d, int ampCode, const TTraceSetting &
     edtLevel = new QLineEdit(trigger);
     edtLevel->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edtLevel));
     lblLevelRange = new QLabel(trigger);
+    lblLevelRange->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("( -2147483648 - 4294967295 )")));
     edtPosition = new TFMDigitSpin(trigger);
     edtPosition->setObjectName(QStringLiteral("edtPosition"));
     edtPosition->SetRange(0, 100);
@@ -191,11 +203,13 @@ void TFMTraceSetting::ApplyMode()
         lblUnit[size_t(c)]->setText(index >= 0 ? lists.analog[size_t(index)].text.section(u'\t', 1) : QString());
     }
     const bool trigger = TDMTraceSetting::TriggerOn(s.Mode);
+    // The trigger channel counts once its button is enabled for the mode.
+    const TTraceSetting now = Result();
     cmbEdge->setEnabled(trigger);
     edtPosition->setEnabled(trigger);
     rbTrigger[8]->setEnabled(trigger);
     int64_t lo = 0, hi = 0;
-    const bool level = trigger && lists.LevelRange(s, lo, hi);
+    const bool level = trigger && lists.LevelRange(now, lo, hi);
     edtLevel->setEnabled(level);
     lblLevelRange->setText(level ? QStringLiteral("( %1 - %2 )").arg(lo).arg(hi) : QString());
     edtLevel->setMaxLength(level ? int(std::max(QString::number(lo).size(), QString::number(hi).size())) : 32767);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPen>
 
 TRPTrace::TRPTrace(TFMTrace &w) : TRPCustom(QStringLiteral("TraceOperation"), tr("運転トレース"), &w), window(w) {}
 
@@ -69,17 +70,29 @@ void TRPTrace::BuildPages(TZnPrinter &p)
     line(tr("1 / (t1 - t2) : ") + window.edtFrequency->text() + QStringLiteral(" [Hz]"), 1200, 600);
     y += p.LineHeight() + 40;
 
-    // The plot, scaled to the page width (one pixel = one unit, then scaled).
+    // The plot, scaled into a framed box 5 mm inside the printable width
+    // (one pixel = one unit, then scaled).
     TTracePlotData d = window.plot->data;
+    // The page keeps the plot's least geometry, whatever the window's size.
+    const TTracePlotData least;
+    d.divX = least.divX;
+    d.divY = least.divY;
+    d.lane = least.lane;
     for (auto &style : d.styles)
         style.color = shade(style.color);
     for (auto &style : d.cursorStyles)
         style.color = shade(style.color);
-    const double scale = std::min(double(width) / TFMTracePlot::Width(d),
-                                  double(area.bottom() - y) / TFMTracePlot::Height);
+    const int inset = 50, pad = 15;
+    const double scale = std::min(double(width - 2 * inset - 2 * pad) / TFMTracePlot::Width(d),
+                                  double(area.bottom() - y - 2 * pad) / TFMTracePlot::Height(d));
+    const int boxLeft = left + inset;
+    p.SetPen(QPen(Qt::black, 2));
+    p.SetBrush(Qt::NoBrush);
+    p.Rectangle(boxLeft, y, boxLeft + int(TFMTracePlot::Width(d) * scale) + 2 * pad,
+                y + int(TFMTracePlot::Height(d) * scale) + 2 * pad);
     QPainter &canvas = p.Canvas();
     canvas.save();
-    canvas.translate(left, y);
+    canvas.translate(boxLeft + pad, y + pad);
     canvas.scale(scale, scale);
     TFMTracePlot::Paint(canvas, d);
     canvas.restore();

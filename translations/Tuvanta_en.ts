@@ -1169,10 +1169,6 @@ Do not use this function on a vertical (gravity) axis.</translation>
         <translation>Connected</translation>
     </message>
     <message>
-        <source>Not corresponding</source>
-        <translation>Not corresponding</translation>
-    </message>
-    <message>
         <source>Error</source>
         <translation>Error</translation>
     </message>
@@ -1183,6 +1179,14 @@ Do not use this function on a vertical (gravity) axis.</translation>
     <message>
         <source>Not connected</source>
         <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Not corresponding</source>
+        <translation>Not corresponding</translation>
+    </message>
+    <message>
+        <source>機種不明 コード %1</source>
+        <translation>unknown model, code %1</translation>
     </message>
 </context>
 <context>
@@ -1399,6 +1403,10 @@ Do not use this function on a vertical (gravity) axis.</translation>
         <source>試運転が終了していないサーボアンプがあります。</source>
         <translation>A servo amplifier is still in a test run.</translation>
     </message>
+    <message>
+        <source>機種不明</source>
+        <translation>Unknown model</translation>
+    </message>
 </context>
 <context>
     <name>TFMLoadSave</name>
@@ -1455,10 +1463,16 @@ Do not use this function on a vertical (gravity) axis.</translation>
         <translation>No servo amplifier can be reached.</translation>
     </message>
     <message>
-        <source>パラメータをサーボアンプに書き込みます。<byte value="xd"/>
-よろしいですか?</source>
-        <translation>The parameters will be written to the servo amplifier.<byte value="xd"/>
-Are you sure?</translation>
+        <source>ファイルの型番 : %1</source>
+        <translation>Model in the file : %1</translation>
+    </message>
+    <message>
+        <source>(不明)</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <source>転送先のサーボアンプ型番 : %1 [#%2]</source>
+        <translation>Destination servo amplifier model : %1 [#%2]</translation>
     </message>
     <message>
         <source>%1<byte value="xd"/>
@@ -1471,6 +1485,12 @@ Check that the file name is correct.</translation>
     <message>
         <source>転送終了。</source>
         <translation>Transfer finished.</translation>
+    </message>
+    <message>
+        <source>パラメータをサーボアンプに書き込みます。<byte value="xd"/>
+よろしいですか?</source>
+        <translation>The parameters will be written to the servo amplifier.<byte value="xd"/>
+Are you sure?</translation>
     </message>
 </context>
 <context>
@@ -3029,6 +3049,13 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
 </context>
 <context>
+    <name>TFMVerifyTable</name>
+    <message>
+        <source>ｸﾞﾙｰﾌﾟ</source>
+        <translation>Group</translation>
+    </message>
+</context>
+<context>
     <name>TFMZnPreview</name>
     <message>
         <source>最初のページ</source>
@@ -3218,8 +3245,12 @@ Make sure the surroundings are safe before you run it.</translation>
         <translation>A printer must be installed before printing.</translation>
     </message>
     <message>
+        <source>OKを押すと、印刷の代わりにPDFファイルの保存先を選べます。</source>
+        <translation>Press OK to choose where to save a PDF file instead.</translation>
+    </message>
+    <message>
         <source>プリンタの代わりに PDF ファイルに保存しますか?</source>
-        <translation>Save a PDF file instead of printing?</translation>
+        <translation type="vanished">Save a PDF file instead of printing?</translation>
     </message>
     <message>
         <source>ページ : %1</source>

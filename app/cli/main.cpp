@@ -71,7 +71,7 @@ int main(int argc, char **argv)
                 if (c < 4)
                     d.range[size_t(c)] = std::max<int64_t>(1, (trace.MaxAbs(c) + 4) / 5);
             }
-            QImage image(TFMTracePlot::Width(d), TFMTracePlot::Height, QImage::Format_RGB32);
+            QImage image(TFMTracePlot::Width(d), TFMTracePlot::Height(d), QImage::Format_RGB32);
             image.fill(Qt::white);
             {
                 QPainter p(&image);

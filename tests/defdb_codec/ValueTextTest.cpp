@@ -292,3 +292,41 @@ TEST(Widen, Rules)
 }
 
 } // namespace
+
+#include "support/LongestValues.h"
+
+namespace {
+
+TEST(LongestValueText, EachDataFormAtItsWidestLength)
+{
+    // Texts of one length are equally wide (digits share one width), so the
+    // length is what counts.
+    for (const TLongestValue &v : LongestValues())
+        EXPECT_EQ(LongestValueText(TValueField::Now, v.def, LongestSettings(), LongestTable()).size(),
+                  QString::fromUtf8(v.text).size())
+            << v.what << ": " << LongestValueText(TValueField::Now, v.def, LongestSettings(), LongestTable()).toStdString();
+    // Range cells of the forms that show no range.
+    EXPECT_EQ(LongestValueText(TValueField::Min, LongestDef(4, 5), {}, {}), "*");
+    EXPECT_EQ(LongestValueText(TValueField::Max, LongestDef(1, 7), {}, LongestTable()), "-");
+    // A definition's own limits count when they are the longest.
+    TParamDef narrow = LongestDef(2, 8, 0);
+    narrow.minValue = -32768;
+    EXPECT_EQ(LongestValueText(TValueField::Min, narrow, {}, {}), "-32768");
+    EXPECT_EQ(LongestValueText(TValueField::Now, LongestDef(0, 1), {}, {}), "");
+    // A coded value's table text counts by how wide it shows, not by its
+    // number of characters.
+    const TTableDataRows mixed = {{7, 0, QStringLiteral("POSITION"), {}, {}}, {7, 1, QStringLiteral("位置決め制御"), {}, {}}};
+    EXPECT_EQ(LongestValueText(TValueField::Now, LongestDef(1, 7), {}, mixed), QStringLiteral("位置決め制御"));
+}
+
+TEST(DisplayWidth, FullWidthCountsTwo)
+{
+    const struct {
+        const char *text;
+        int width;
+    } cases[] = {{"", 0}, {"-2147483648", 11}, {"位置決め", 8}, {"ﾍﾟｰｼﾞ", 5}, {"r/min 速度", 10}, {"ＡＢ", 4}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DisplayWidth(QString::fromUtf8(c.text)), c.width) << c.text;
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include "params/RPVerify.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -356,6 +357,29 @@ TEST_F(Verify, WindowShowsBothSidesAndPrints)
     w.grdAmp->selectRow(1);
     EXPECT_EQ(w.grdDisk->selectionModel()->selectedRows().value(0).row(), 1);
     Shot(&w, QStringLiteral("verify"));
+    // The first column carries its header too.
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ｸﾞﾙｰﾌﾟ"));
+
+    // Its print is the preview, which opens without a printer and without
+    // a question.
+    TZnPrinter::OverrideHasPrinter(false);
+    messages.Clear();
+    bool previewed = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("FMZnPreview") && top->isVisible()) {
+                previewed = true;
+                top->close();
+            }
+    });
+    closer.start();
+    w.btnPrint->click();
+    closer.stop();
+    TZnPrinter::OverrideHasPrinter(std::nullopt);
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.Texts().join('|').toStdString();
 
     // The printed list as PDF.
     TRPVerify report;
@@ -444,7 +468,11 @@ TEST_F(Verify, ParameterReportOfModelA)
                          QStringLiteral("表示レベル"), QStringLiteral("アドバンスドレベル")};
     for (const QString &s : expected)
         EXPECT_TRUE(text.contains(s)) << s.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("一般パラメータ [Group")), groups.size());
+    // Each group under its heading (repeated where a group runs on to the
+    // next page).
+    for (int g : groups)
+        EXPECT_TRUE(text.contains(QStringLiteral("一般パラメータ [Group %1]").arg(g))) << g;
+    EXPECT_GE(text.count(QStringLiteral("一般パラメータ [Group")), groups.size());
     EXPECT_FALSE(text.contains(QStringLiteral("ファイル名")));
 
     // Basic level hides the higher groups' parameters.
@@ -506,6 +534,24 @@ TEST_F(Verify, ParameterWindowsWireVerificationAndPrinting)
     w.actPrinterSetup->trigger();
     EXPECT_EQ(kinds, (QList<int>{0, 1, 2}));
     EXPECT_GE(parameters, 1);
+
+    // Without a printer the preview opens at once; printing first says that
+    // OK saves a PDF instead, and Cancel prints nothing.
+    TZnPrinter::OverrideHasPrinter(false);
+    TMessageRecorder &noPrinter = messages;
+    noPrinter.Clear();
+    kinds.clear();
+    w.actPrintPreview->trigger();
+    EXPECT_EQ(kinds, (QList<int>{1}));
+    EXPECT_TRUE(noPrinter.entries.isEmpty());
+    noPrinter.Script({TMsgAnswer::Cancel});
+    w.actPrint->trigger();
+    EXPECT_EQ(kinds, (QList<int>{1}));
+    ASSERT_EQ(noPrinter.entries.size(), 1);
+    EXPECT_TRUE(noPrinter.entries[0].text.contains(QStringLiteral("PDF")));
+    noPrinter.Script({TMsgAnswer::Ok});
+    w.actPrint->trigger();
+    EXPECT_EQ(kinds, (QList<int>{1, 0}));
     TZnPrinter::OverrideHasPrinter(std::nullopt);
 }
 

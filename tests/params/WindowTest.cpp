@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -142,6 +146,55 @@ TEST_F(ParamsWindow, OpensOnTheFirstAxisAndShowsItsParameters)
     EXPECT_EQ(w->actFileOpen->statusTip(), QStringLiteral("開く"));
     EXPECT_TRUE(messages.entries.isEmpty());
     Shot(w.get(), "general-parameters");
+}
+
+// Every column fits its title and the longest value its rows can hold; the
+// names take whatever room the grid has beyond that, also after a resize.
+TEST_F(ParamsWindow, ColumnsFitTheirValuesAndTheNamesTakeTheRest)
+{
+    auto w = Open();
+    const QFontMetrics fm(w->grdMode->font());
+    QHeaderView *header = w->grdMode->horizontalHeader();
+    const TTableDataRows tables = ParamRows::TableData(w->Module().cdsTable_Data);
+    using C = TDMUserParameter;
+    const std::pair<int, TValueField> fields[] = {{C::colNow, TValueField::Now},
+                                                  {C::colInput, TValueField::Input},
+                                                  {C::colMin, TValueField::Min},
+                                                  {C::colMax, TValueField::Max},
+                                                  {C::colStandard, TValueField::Standard}};
+    auto check = [&](const char *when) {
+        int total = 0;
+        for (int c = 0; c < TDMUserParameter::ColumnCount; ++c) {
+            if (w->grdMode->isColumnHidden(c))
+                continue;
+            const int width = w->grdMode->columnWidth(c);
+            total += width;
+            EXPECT_GE(width, header->sectionSizeHint(c)) << when << " column " << c;
+            for (int row = 0; row < w->Table().rowCount(); ++row) {
+                EXPECT_GT(width, fm.horizontalAdvance(Cell(*w, row, c)) + 6)
+                    << when << " " << Cell(*w, row, c).toStdString();
+                // Nor is any value the row's parameter can hold cut.
+                const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                                [c](const auto &f) { return f.first == c; });
+                if (field == std::end(fields))
+                    continue;
+                const QString widest = ValueCodec::LongestValueText(
+                    field->second, w->Module().Definition(w->Module().RowIdAt(row)), w->Module().DecimalSettings(), tables);
+                EXPECT_GT(width, fm.horizontalAdvance(widest) + 6) << when << " " << widest.toStdString();
+            }
+        }
+        EXPECT_EQ(total, w->grdMode->viewport()->width()) << when;
+    };
+    for (const QSize size : {QSize(1000, 640), QSize(1500, 700)}) {
+        w->resize(size);
+        Settle();
+        for (int g = 0; g < w->tabGroup->count(); ++g) {
+            w->tabGroup->setCurrentIndex(g);
+            Settle();
+            check(qPrintable(QStringLiteral("%1 wide, group %2").arg(size.width()).arg(g)));
+        }
+    }
+    Shot(w.get(), "general-parameters-group2-1500");
 }
 
 TEST_F(ParamsWindow, EditedValuesAreRedUntilWrittenThenTheAmplifierHasThem)
@@ -295,12 +348,17 @@ TEST_F(ParamsWindow, FileModeEditSaveAndSaveAs)
     const QString name = dir.filePath("a.ap0"), other = dir.filePath("b.ap0");
     TBuffer image;
     image.ampCode = CodeA;
+    image.modelText = QStringLiteral("TVA-S10A");
     image.words = QList<quint16>(0x4C8 / 2, 100);
     ASSERT_TRUE(dmMain.WriteParameterFile(image, name));
     w->AskOpenName = [name](const QString &) { return name; };
     w->actFileOpen->trigger();
     ASSERT_EQ(w->Source(), 0);
     EXPECT_TRUE(w->sbtnFile->isChecked());
+    // The file's model text shows; its area holds no motor text block.
+    EXPECT_EQ(w->edtAmpModel->text(), QStringLiteral("TVA-S10A"));
+    EXPECT_EQ(w->edtMotorModel->text(), QString());
+    Shot(w.get(), "general-parameters-file");
     const int row = RowOf(*w, 0xF8004);
     EXPECT_EQ(Cell(*w, row, TDMUserParameter::colNow), "10.0");
     w->grdMode->selectRow(row);
@@ -478,11 +536,20 @@ TEST_F(TransferWindow, AmplifierToFileThenFileToAnotherAxisOfTheGroup)
     EXPECT_TRUE(load->cboxGeneral->isChecked());
     EXPECT_FALSE(load->cboxSystem->isChecked());
     EXPECT_TRUE(load->cboxSystem->isEnabled());
-    load->SetFileName(name);
+    // The name can be typed.
+    EXPECT_FALSE(load->edtFile->isReadOnly());
+    TypeText(load->edtFile, name);
+    EXPECT_EQ(load->FileName(), name);
+    EXPECT_TRUE(load->btnExecute->isEnabled());
     messages.Script({TMsgAnswer::Ok, TMsgAnswer::Yes});
     load->btnExecute->click();
+    // The confirmation names which file goes to which amplifier.
+    const QString target = load->edtModel->text().trimmed();
+    ASSERT_FALSE(target.isEmpty());
     EXPECT_EQ(messages.Texts(),
-              QStringList({QStringLiteral("パラメータをサーボアンプに書き込みます。\r\nよろしいですか?"),
+              QStringList({QStringLiteral("ファイルの型番 : TVA-S10A\r\n転送先のサーボアンプ型番 : %1 [#3]\r\n\r\n"
+                                          "パラメータをサーボアンプに書き込みます。\r\nよろしいですか?")
+                               .arg(target),
                            QStringLiteral("サーボアンプのソフトウェアバージョンが異なるため、転送できないパラメータがあります。\r\n転送しますか?"),
                            Finished}));
     EXPECT_EQ(PeekValue(3, 0xF8004, 2), 300u);

@@ -237,7 +237,13 @@ TEST(ReportPrinting, WithoutPrinterPrintingOffersPdf)
     EXPECT_FALSE(TRPCustom::PrinterInstalled());
     ASSERT_EQ(messages.entries.size(), 1);
     EXPECT_TRUE(messages.entries[0].text.startsWith(QStringLiteral("印刷する前に、プリンタをインストールする必要があります。")));
+    // The question says what OK does.
+    EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("PDFファイルの保存先"))) << messages.entries[0].text.toStdString();
     EXPECT_TRUE(TRPCustom::PrinterInstalled());   // OK: the PDF instead
+    // A preview needs no printer and asks nothing.
+    messages.Clear();
+    EXPECT_TRUE(TRPCustom::PrinterInstalled(TRPCustom::ForPreview));
+    EXPECT_TRUE(messages.entries.isEmpty());
 
     const QString path = scope.dir.filePath(QStringLiteral("chosen"));
     QString suggested;

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "app/FMLineView.h"
 #include "comm/FMAxesCheck.h"
 #include "comm/FMCommSetting.h"
 #include "comm/OpenProblem.h"
@@ -111,12 +112,24 @@ TEST_F(Connection, AxesCheckNamesTheStateOfEveryAxis)
     check.btnCheck->click();
     EXPECT_EQ(check.RowsHandled(), 15);
     const std::pair<int, QString> want[] = {
-        {1, TFMAxesCheck::Connected()}, {2, TFMAxesCheck::NotCorresponding()}, {3, TFMAxesCheck::NotConnected()},
+        {1, TFMAxesCheck::Connected()}, {2, TFMAxesCheck::NotCorresponding(TSimProcess::UnknownCode())}, {3, TFMAxesCheck::NotConnected()},
         {4, TFMAxesCheck::Overlap()},   {5, TFMAxesCheck::Error()},            {6, QString()},
         {7, QString()},                 {8, QString()},
     };
     for (const auto &[axis, state] : want)
         EXPECT_EQ(check.State(axis), state) << axis;
+    // The unknown model is named with the code it answered, here and in
+    // the main window's line view.
+    const QString unknown = TSimProcess::Hex(TSimProcess::UnknownCode());
+    EXPECT_EQ(check.State(2), QStringLiteral("Not corresponding (機種不明 コード %1)").arg(unknown));
+    main->lineView->SetUnknownCodes(check.UnknownCodes());
+    main->RefreshLineView();
+    QTableWidget *line = main->lineView->grdLine;
+    ASSERT_EQ(line->rowCount(), 6);
+    EXPECT_EQ(line->item(1, 1)->text(), QStringLiteral("機種不明"));
+    EXPECT_EQ(line->item(1, 3)->text(), unknown);
+    EXPECT_EQ(line->item(2, 1)->text(), QStringLiteral("未接続"));
+    EXPECT_EQ(line->item(2, 3)->text(), QString());
     EXPECT_EQ(env->AmpCode(1), known[0]);
     for (int axis = 2; axis <= 15; ++axis)
         EXPECT_EQ(env->AmpCode(axis), -1) << axis;

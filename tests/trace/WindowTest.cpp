@@ -19,11 +19,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTranslator>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(TraceDisplay, TimeAndAmplitudeRanges)
 {
@@ -66,6 +70,33 @@ protected:
     TMessageRecorder messages;
 };
 
+namespace {
+
+// A ramp on CH1 that triggers at level 0, 40 % into the recording.
+void ArmRamp(TFMTrace &w)
+{
+    ASSERT_EQ(w.Source(), 1);
+    w.dm.trace.Setting = TTraceSetting{};
+    w.dm.trace.Setting.TriggerChannel = 0;
+    w.dm.trace.Setting.TriggerLevel = 0;
+    w.dm.trace.Setting.TriggerPosition = 40;
+    ASSERT_TRUE(w.dm.WriteTraceSetting(1));
+    w.SelectSource(1);
+}
+
+// Ramps and squares on axis 1, and a recorder setting that triggers on CH1
+// 40 % into the recording; the window shows axis 1.
+void ArmRecording(TFMTrace &w, const std::function<std::string(const std::string &)> &control)
+{
+    ASSERT_EQ(control("trace 1 feed 1 ramp -600 5"), "");
+    ASSERT_EQ(control("trace 1 feed 2 ramp 400 -3"), "");
+    ASSERT_EQ(control("trace 1 feed 5 square 16"), "");
+    ASSERT_EQ(control("trace 1 feed 6 square 40"), "");
+    ArmRamp(w);
+}
+
+} // namespace
+
 TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
 {
     TFMTrace w(*ctx);
@@ -74,16 +105,7 @@ TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("運転トレース"));
     EXPECT_EQ(w.edtAmp->text(), "TVA-S10A  ");
 
-    ASSERT_EQ(Control("trace 1 feed 1 ramp -600 5"), "");
-    ASSERT_EQ(Control("trace 1 feed 2 ramp 400 -3"), "");
-    ASSERT_EQ(Control("trace 1 feed 5 square 16"), "");
-    ASSERT_EQ(Control("trace 1 feed 6 square 40"), "");
-    w.dm.trace.Setting = TTraceSetting{};
-    w.dm.trace.Setting.TriggerChannel = 0;
-    w.dm.trace.Setting.TriggerLevel = 0;
-    w.dm.trace.Setting.TriggerPosition = 40;
-    ASSERT_TRUE(w.dm.WriteTraceSetting(1));
-    w.SelectSource(1);
+    ArmRecording(w, [this](const std::string &c) { return Control(c); });
     ASSERT_TRUE(w.actStartRead->isEnabled());
     EXPECT_FALSE(w.actMonitorStart->isEnabled());
     w.actStartRead->trigger();
@@ -142,22 +164,6 @@ TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
     EXPECT_TRUE(w.actOpen->isEnabled());
     EXPECT_FALSE(w.actStartRead->isEnabled());
 }
-
-namespace {
-
-// A ramp on CH1 that triggers at level 0, 40 % into the recording.
-void ArmRamp(TFMTrace &w)
-{
-    ASSERT_EQ(w.Source(), 1);
-    w.dm.trace.Setting = TTraceSetting{};
-    w.dm.trace.Setting.TriggerChannel = 0;
-    w.dm.trace.Setting.TriggerLevel = 0;
-    w.dm.trace.Setting.TriggerPosition = 40;
-    ASSERT_TRUE(w.dm.WriteTraceSetting(1));
-    w.SelectSource(1);
-}
-
-} // namespace
 
 // One press of "start and read" asks the amplifier once whether the trace
 // can be used.
@@ -347,4 +353,97 @@ TEST_F(TraceWindowTest, PrintedTraceInColourOrGrey)
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(w.edtSampling->text(), "0.25");
     env->GrayScale = false;
+}
+
+namespace {
+
+// A recording read as the first test reads it, the cursors 40 samples apart.
+void Record(TFMTrace &w, const std::function<std::string(const std::string &)> &control)
+{
+    ArmRecording(w, control);
+    w.actStartRead->trigger();
+    w.ScrollBarT1->setValue(102);
+    w.ScrollBarT2->setValue(142);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+TEST_F(TraceWindowTest, PlotGrowsWithTheWindowInBothLanguages)
+{
+    for (const bool english : {false, true}) {
+        QTranslator translator;
+        if (english) {
+            ASSERT_TRUE(translator.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const QString suffix = english ? QStringLiteral("_en") : QString();
+        TFMTrace w(*ctx);
+        Record(w, [this](const std::string &c) { return Control(c); });
+        ASSERT_TRUE(messages.entries.isEmpty()) << messages.Texts().join('|').toStdString();
+        w.show();
+        Settle();
+        Shot(&w, QStringLiteral("trace-window") + suffix);
+        // The time range box shows its whole text.
+        EXPECT_GE(w.cmbTimeRange->width(), w.cmbTimeRange->fontMetrics().horizontalAdvance(w.cmbTimeRange->currentText()));
+        const int divisions = w.plot->data.divisions;
+        w.resize(1600, 1000);
+        Settle();
+        const TTracePlotData &d = w.plot->data;
+        EXPECT_EQ(d.divisions, divisions);
+        EXPECT_GT(d.divX, TFMTracePlot::Division);
+        EXPECT_GT(d.divY, TFMTracePlot::AnalogDiv);
+        EXPECT_GT(w.plot->width(), w.scroll->viewport()->width() - 12);
+        EXPECT_LE(w.plot->width(), w.scroll->viewport()->width());
+        EXPECT_LE(w.plot->height(), w.scroll->viewport()->height());
+        // Ten divisions in view, the cursors on the same samples.
+        EXPECT_EQ(TFMTracePlot::ColumnX(d, 142) - TFMTracePlot::ColumnX(d, 102), d.divX);
+        EXPECT_EQ(w.edtLag->text(), "10");
+        Shot(&w, QStringLiteral("trace-window-1600x1000") + suffix);
+        if (english)
+            QCoreApplication::removeTranslator(&translator);
+    }
+}
+
+TEST_F(TraceWindowTest, SettingsDialogKeepsItsSizeAndItsTriggerLevel)
+{
+    TFMTrace w(*ctx);
+    TTraceSetting monitor{};
+    monitor.Mode = 0;
+    monitor.TriggerChannel = 0;
+    TTraceSetting recorder{};
+    recorder.TriggerChannel = 1;
+    recorder.TriggerLevel = -30000;
+    QSize first;
+    for (const TTraceSetting &s : {recorder, monitor, recorder}) {
+        TFMTraceSetting dialog(w.dm, CodeA, s, &w);
+        dialog.show();
+        Settle();
+        if (first.isEmpty())
+            first = dialog.size();
+        EXPECT_EQ(dialog.size(), first) << "mode " << s.Mode;
+        // The sampling field shows its largest value beside its buttons.
+        EXPECT_GT(dialog.edtSampling->width(),
+                  dialog.edtSampling->fontMetrics().horizontalAdvance(QStringLiteral("65535")) + 16);
+    }
+    // From monitor mode to a recorder mode: CH1 stays the trigger and its
+    // level can be typed at once.
+    TFMTraceSetting dialog(w.dm, CodeA, monitor, &w);
+    EXPECT_FALSE(dialog.edtLevel->isEnabled());
+    const int mode1 = dialog.cmbMode->findData(1);
+    ASSERT_GE(mode1, 0);
+    dialog.cmbMode->setCurrentIndex(mode1);
+    EXPECT_TRUE(dialog.edtLevel->isEnabled());
+    EXPECT_EQ(dialog.Result().TriggerChannel, 0);
+    // The recordable time carries its unit.
+    bool unit = false;
+    for (QLabel *l : dialog.findChildren<QLabel *>())
+        unit = unit || l->text() == QStringLiteral("[ms]");
+    EXPECT_TRUE(unit);
+    dialog.show();
+    Shot(&dialog, QStringLiteral("trace-settings-after-mode-change"));
 }
