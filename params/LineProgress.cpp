@@ -6,6 +6,7 @@ void TLineProgress::Begin(const QString &title, const QString &text, int axes)
 {
     axisIndex = 0;
     inner = innerMax = 0;
+    reached = 0;
     if (!outer)
         return;
     outer->ShowButtons(true, false);
@@ -69,5 +70,8 @@ void TLineProgress::Place()
     if (!outer)
         return;
     const int share = innerMax > 0 ? int(qint64(inner) * AxisSteps / innerMax) : 0;
-    outer->SetPosition(axisIndex * AxisSteps + share);
+    // An axis may run several series (read, then compare): the bar only
+    // moves forward.
+    reached = std::max(reached, axisIndex * AxisSteps + share);
+    outer->SetPosition(reached);
 }

@@ -53,4 +53,5 @@ private:
     QString axisPrefix;
     int axisIndex = 0;
     int inner = 0, innerMax = 0;
+    int reached = 0; // the outer bar's position
 };

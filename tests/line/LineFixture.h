@@ -63,7 +63,7 @@ public:
         return {{1, CodeA}, {2, CodeB}, {3, CodeC}, {4, CodeA}, {5, CodeB}};
     }
 
-    QString SetPath() const { return dir.filePath(QStringLiteral("line")); }
+    QString SetPath() const { return dir.filePath(QStringLiteral("set")); }
 
     // A backup of the axes (1 to 6: axis 6 is silent).
     bool Backup(const QList<int> &axes = {1, 2, 3, 4, 5, 6}) { return dm->Backup(SetPath(), axes); }
@@ -123,7 +123,7 @@ public:
     QStringList Leftovers() const
     {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
-            QRegularExpression(QStringLiteral("^\\.line")));
+            QRegularExpression(QStringLiteral("^\\.set")));
     }
 
     TMessageRecorder messages;
