@@ -270,6 +270,19 @@ bool TDMLineSet::Backup(const QString &folder, const QList<int> &axesAsked)
     return outcome == TOutcome::Done;
 }
 
+bool TDMLineSet::OpenSet(const QString &folder)
+{
+    results.clear();
+    error.clear();
+    failedAxis = 0;
+    if (!LoadManifest(folder, manifest, &error)) {
+        outcome = TOutcome::BadSet;
+        return false;
+    }
+    outcome = TOutcome::Done;
+    return true;
+}
+
 bool TDMLineSet::CheckHashes(const QString &folder)
 {
     bool whole = true;
@@ -322,14 +335,8 @@ bool TDMLineSet::VerifyAxis(TAxisResult &r, const QString &path, bool otherVersi
 
 bool TDMLineSet::Verify(const QString &folder)
 {
-    results.clear();
-    error.clear();
-    failedAxis = 0;
-    if (!LoadManifest(folder, manifest, &error)) {
-        outcome = TOutcome::BadSet;
+    if (!OpenSet(folder))
         return false;
-    }
-    outcome = TOutcome::Done;
     CheckHashes(folder);
 
     TLineProgress progress(outer);
@@ -399,14 +406,8 @@ QString TDMLineSet::ConfirmText(const QList<TAxisResult> &toWrite)
 
 bool TDMLineSet::Restore(const QString &folder)
 {
-    results.clear();
-    error.clear();
-    failedAxis = 0;
-    if (!LoadManifest(folder, manifest, &error)) {
-        outcome = TOutcome::BadSet;
+    if (!OpenSet(folder))
         return false;
-    }
-    outcome = TOutcome::Done;
     if (!CheckHashes(folder)) {
         outcome = TOutcome::Refused;
         error = QStringLiteral("a file of the set was changed after the backup; nothing was written");
@@ -509,15 +510,9 @@ bool TDMLineSet::Restore(const QString &folder)
 
 bool TDMLineSet::PrepareReport(const QString &folder, TLineReport &report)
 {
-    results.clear();
-    error.clear();
-    failedAxis = 0;
     report = TLineReport();
-    if (!LoadManifest(folder, manifest, &error)) {
-        outcome = TOutcome::BadSet;
+    if (!OpenSet(folder))
         return false;
-    }
-    outcome = TOutcome::Done;
     if (!CheckHashes(folder)) {
         outcome = TOutcome::NotWhole;
         error = QStringLiteral("a file of the set was changed after the backup");

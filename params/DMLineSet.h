@@ -122,6 +122,8 @@ public:
 private:
     enum class TIdentify { Answered, Silent, LineDown };
     TIdentify Identify(int axis, int &code);
+    // A new series on the set in folder: its manifest read (BadSet else).
+    bool OpenSet(const QString &folder);
     bool CheckHashes(const QString &folder);
     // Verifies one axis against its file; false after a failed read.
     bool VerifyAxis(TAxisResult &r, const QString &path, bool otherVersion);

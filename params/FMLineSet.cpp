@@ -221,53 +221,42 @@ void TFMLineSet::BackupLine()
     if (QFileInfo(QDir(folder).filePath(TLineManifest::FileName())).isFile()
         && !TMessenger::Instance().AskOkCancel(tr("%1\r\nのセットを新しいセットで置き換えます。\r\nよろしいですか?").arg(folder)))
         return;
-    busy = true;
-    UpdateButtons();
-    {
-        THourglass hourglass;
+    RunSeries(btnBackup, [this, folder] {
         QList<int> axes;
         for (int axis = 1; axis <= 15; ++axis)
             if (ctx.env.UseAxis(axis))
                 axes.append(axis);
         // No axis selected for use: the whole line.
         dm.Backup(folder, axes);
-    }
-    busy = false;
+    });
     if (dm.LastOutcome() == TDMLineSet::TOutcome::CannotWrite)
         TMessenger::Instance().Warning(tr("セットを書き込めません。\r\n%1").arg(dm.LastError()));
+}
+
+void TFMLineSet::RunSeries(QPushButton *button, const std::function<void()> &series)
+{
+    if (busy || !button->isEnabled())
+        return;
+    busy = true;
+    UpdateButtons();
+    {
+        THourglass hourglass;
+        series();
+    }
+    busy = false;
     ShowResults();
     UpdateButtons();
 }
 
 void TFMLineSet::VerifyLine()
 {
-    if (busy || !btnVerify->isEnabled())
-        return;
-    busy = true;
-    UpdateButtons();
-    {
-        THourglass hourglass;
-        dm.Verify(Folder());
-    }
-    busy = false;
-    ShowResults();
-    UpdateButtons();
+    RunSeries(btnVerify, [this] { dm.Verify(Folder()); });
 }
 
 void TFMLineSet::RestoreLine()
 {
-    if (busy || !btnRestore->isEnabled())
-        return;
-    busy = true;
-    UpdateButtons();
-    {
-        THourglass hourglass;
-        // The module asks the one confirmation before it writes.
-        dm.Restore(Folder());
-    }
-    busy = false;
-    ShowResults();
-    UpdateButtons();
+    // The module asks the one confirmation before it writes.
+    RunSeries(btnRestore, [this] { dm.Restore(Folder()); });
 }
 
 void TFMLineSet::PrintReport()

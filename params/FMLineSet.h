@@ -64,6 +64,8 @@ private:
     // The rows and the summary after a series.
     void ShowResults();
     void UpdateButtons();
+    // One series with the buttons off, then the results.
+    void RunSeries(QPushButton *button, const std::function<void()> &series);
     bool Busy() const { return busy; }
 
     TAppContext &ctx;

@@ -47,7 +47,7 @@ void TRPLineSet::DrawCover(TZnPrinter &p, int &page)
     item(Left, Right, tr("フォルダ : %1").arg(QDir::toNativeSeparators(line.folder)));
     y += RowHeight + RowHeight;
 
-    const QList<TColumnSpec> columns{{90, true}, {200, false}, {150, true}, {260, false}, {400, false}, {600, false}};
+    const QList<TColumnSpec> columns{{90, true}, {180, false}, {190, true}, {240, false}, {400, false}, {600, false}};
     const QStringList titles{tr("軸"), tr("状態"), tr("アンプコード"), tr("アンプ型番"),
                              tr("ソフトウェアバージョン"), tr("ファイル名 / SHA-256")};
     const int limit = PageLimit(p);

@@ -2,6 +2,7 @@
 // against five simulated axes, one table row per situation with the exit
 // status and what the output must hold.
 #include "LineFixture.h"
+#include "support/CliProcess.h"
 
 #include "app/cli/Cli.h"
 
@@ -15,10 +16,7 @@
 
 namespace {
 
-struct TRun {
-    int status = -1;
-    QString out, err;
-};
+using TRun = TCliProcessRun;
 
 class LineCli : public TLineFixture
 {
@@ -41,27 +39,10 @@ protected:
             const int at = int(a.indexOf(u'@'));
             args << (at >= 0 ? a.left(at) + dir.filePath(a.mid(at + 1)) : a);
         }
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(e);
-        p.start(Program(), args);
-        TRun r;
-        if (!p.waitForStarted(10000))
-            return r;
-        if (during)
-            during();
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            r.err = QStringLiteral("(did not end)");
-            return r;
-        }
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + 9;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return RunCliProcess(args, [&](QProcess &) {
+            if (during)
+                during();
+        }, 120000);
     }
 
     void ResetAxes()
