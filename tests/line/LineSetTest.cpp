@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,72 @@ TEST_F(LineSet, ABackupReplacesOnlyALineSetOrAnEmptyFolder)
         if (!c.written) {
             EXPECT_EQ(dm->LastOutcome(), TDMLineSet::TOutcome::CannotWrite);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A manifest is read back as written, and one that is not of this format,
+// or that points outside its folder, is refused rather than half taken.
+TEST(LineManifestText, ReadsWhatItWritesAndRefusesTheRest)
+{
+    TLineManifest m;
+    m.created = QDateTime(QDate(2026, 12, 13), QTime(14, 30), QTimeZone::utc());
+    m.port = QStringLiteral("/dev/ttyUSB0");
+    m.baud = 57600;
+    TLineManifest::TAxis saved;
+    saved.axis = 3;
+    saved.state = TLineManifest::TState::Saved;
+    saved.code = 0xA101;
+    saved.model = QStringLiteral("TVA-S10A");
+    saved.version = QStringLiteral("S1.02.3 - 0001");
+    saved.file = TLineManifest::AxisFileName(3);
+    saved.sha256 = QString(64, u'a');
+    TLineManifest::TAxis silent;
+    silent.axis = 15;
+    m.axes = {saved, silent};
+    TLineManifest back;
+    ASSERT_TRUE(back.FromJson(m.ToJson()));
+    EXPECT_EQ(back.created, m.created);
+    EXPECT_EQ(back.port, m.port);
+    EXPECT_EQ(back.baud, 57600);
+    ASSERT_EQ(back.axes.size(), 2);
+    EXPECT_EQ(back.Find(3)->file, QStringLiteral("axis-3.ap0"));
+    EXPECT_EQ(back.Find(3)->code, 0xA101);
+    EXPECT_EQ(back.Find(15)->state, TLineManifest::TState::Silent);
+    EXPECT_EQ(back.SavedAxes(), QList<int>({3}));
+    EXPECT_EQ(TLineManifest::AxisFileName(15), QStringLiteral("axis-F.ap0"));
+
+    const QByteArray sha = QByteArray(64, 'a');
+    auto one = [&](const QByteArray &axis) {
+        return "{\"format\":1,\"axes\":[" + axis + "]}";
+    };
+    const struct {
+        const char *name;
+        QByteArray json;
+    } bad[] = {
+        {"not JSON", "{"},
+        {"another format", "{\"format\":2,\"axes\":[]}"},
+        {"no axes", "{\"format\":1}"},
+        {"axis 0", one("{\"axis\":0,\"state\":\"silent\"}")},
+        {"axis 16", one("{\"axis\":16,\"state\":\"silent\"}")},
+        {"an axis twice", one("{\"axis\":1,\"state\":\"silent\"},{\"axis\":1,\"state\":\"silent\"}")},
+        {"unknown state", one("{\"axis\":1,\"state\":\"fine\"}")},
+        {"saved without a code", one("{\"axis\":1,\"state\":\"saved\",\"file\":\"a.ap0\",\"sha256\":\"" + sha + "\"}")},
+        {"a file in another folder",
+         one("{\"axis\":1,\"state\":\"saved\",\"code\":\"A101\",\"file\":\"../a.ap0\",\"sha256\":\"" + sha + "\"}")},
+        {"an absolute file",
+         one("{\"axis\":1,\"state\":\"saved\",\"code\":\"A101\",\"file\":\"/etc/x.ap0\",\"sha256\":\"" + sha + "\"}")},
+        {"a short hash", one("{\"axis\":1,\"state\":\"saved\",\"code\":\"A101\",\"file\":\"a.ap0\",\"sha256\":\"ab\"}")},
+        {"too large", "{\"format\":1,\"axes\":[]," + QByteArray(TLineManifest::MaxBytes, ' ') + "}"},
+    };
+    for (const auto &b : bad) {
+        TLineManifest r;
+        QString why;
+        EXPECT_FALSE(r.FromJson(b.json, &why)) << b.name;
+        EXPECT_FALSE(why.isEmpty()) << b.name;
     }
 }
 
