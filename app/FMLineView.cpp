@@ -78,8 +78,8 @@ void TFMLineView::Refresh(bool online)
                 left = &s;
         const QStringList cells = {QStringLiteral("#%1").arg(HexText::Of(axis)), state,
                                    inUse ? ModelName(code) : QString(),
-                                   inUse       ? QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper()
-                                   : unknown > 0 ? QStringLiteral("%1").arg(uint32_t(unknown), 6, 16, QLatin1Char('0')).toUpper()
+                                   inUse       ? HexText::Of(uint32_t(code), 6)
+                                   : unknown > 0 ? HexText::Of(uint32_t(unknown), 6)
                                                  : QString(),
                                    left ? TDMLeftRun::LineText(*left) : QString()};
         for (int c = 0; c < cells.size(); ++c) {

@@ -135,6 +135,9 @@ TFMMain::TFMMain(TDMEnvironment &environment, TDMInterface &loader, TDMMain &mai
     actCommStats = MakeAction("actCommStats", tr("回線統計(&T)..."),
                               tr("回線統計") + sep
                                   + tr("軸ごとの送受信回数、リトライ、NAK、タイムアウト、チェックエラーを表示します"));
+    actCommLine = MakeAction("actCommLine", tr("回線一括管理(&W)..."),
+                             tr("回線一括管理") + sep
+                                 + tr("全軸のパラメータをまとめてバックアップ、照合、復元、印刷します"));
     actParamGeneralSet = MakeAction("actParamGeneralSet", tr("一般パラメータ設定(&G)..."),
                                     tr("一般パラメータ") + sep
                                         + tr("一般パラメータを表示、編集します"),
@@ -224,7 +227,7 @@ TFMMain::TFMMain(TDMEnvironment &environment, TDMInterface &loader, TDMMain &mai
                               tr("バージョン情報") + sep
                                   + tr("バージョン情報を表示します"));
 
-    onlineOnly = {actCommAxesCheck,  actCommOffline,     actParamSave,       actParamLoad,
+    onlineOnly = {actCommAxesCheck,  actCommOffline,     actCommLine,        actParamSave,       actParamLoad,
                   actMonitorDisp,    actMonitorMulti,    actTestVelocityJog, actTestPulseJog,
                   actTestANFTuning,  actTextAutoFrequencyTuning, actTestAutoTunigResultSave,
                   actTestExcitation, actTestOffsetVRef,  actTestOffsetTComp, actTestAlarmReset,
@@ -301,6 +304,7 @@ const QStringList &TFMMain::AmplifierWindowNames()
         QStringLiteral("FMPJogRun"),      QStringLiteral("FMANFTuning"),  QStringLiteral("FMANFTuningResult"),
         QStringLiteral("FMAFTuning"),     QStringLiteral("FMATuningRSV"), QStringLiteral("FMMakerParameter"),
         QStringLiteral("FMMakerMonitor"), QStringLiteral("FMMakerLoad"),  QStringLiteral("FMMeasurement"),
+        QStringLiteral("FMLineSet"),
     };
     return names;
 }
@@ -348,6 +352,8 @@ void TFMMain::BuildMenus()
     comm->addSeparator();
     comm->addAction(actCommAxesCheck);
     comm->addAction(actCommOffline);
+    comm->addSeparator();
+    comm->addAction(actCommLine);
     comm->addSeparator();
     comm->addAction(actCommReset);
     comm->addSeparator();
@@ -467,7 +473,7 @@ void TFMMain::SetOpener(QAction *action, TOpener opener, bool online)
 
 QList<QAction *> TFMMain::WindowActions() const
 {
-    return {actParamGeneralSet, actParamSystemSet, actParamMotorSet, actParamSave, actParamLoad,
+    return {actCommLine, actParamGeneralSet, actParamSystemSet, actParamMotorSet, actParamSave, actParamLoad,
             actMonitorDisp, actMonitorMulti, actMonitorAlarm, actTestVelocityJog, actTestPulseJog,
             actTestANFTuning, actTextAutoFrequencyTuning, actTestAutoTunigResultSave,
             actTestSystemAnalysis, actTestExcitation, actTestOffsetVRef, actTestOffsetTComp,

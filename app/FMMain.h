@@ -102,6 +102,7 @@ public:
     QAction *actCommOffline;
     QAction *actCommReset;
     QAction *actCommStats;
+    QAction *actCommLine;
     QAction *actParamGeneralSet;
     QAction *actParamSystemSet;
     QAction *actParamMotorSet;

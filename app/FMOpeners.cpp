@@ -7,6 +7,7 @@
 #include "direct/FMMakerParameter.h"
 #include "monitor/FMMonitor.h"
 #include "monitor/FMMultiMonitor.h"
+#include "params/FMLineSet.h"
 #include "params/FMLoadSave.h"
 #include "params/FMMotorParameter.h"
 #include "params/FMSystemParameter.h"
@@ -24,6 +25,7 @@ QList<TFMOpeners::TEntry> TFMOpeners::Table(TFMMain &main, TAppContext &ctx)
 {
     TAppContext *c = &ctx;
     QList<TEntry> rows{
+        {main.actCommLine, QStringLiteral("FMLineSet"), -1, [c](TFMMain &owner) { TFMLineSet::Execute(*c, &owner); }},
         {main.actParamGeneralSet, QStringLiteral("FMUserParameter"), -1,
          [c](TFMMain &owner) { TFMUserParameter::Execute(*c, &owner); }},
         {main.actParamSystemSet, QStringLiteral("FMSystemParameter"), -1,

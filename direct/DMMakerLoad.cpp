@@ -176,7 +176,7 @@ bool TDMMakerLoad::Load(int axis, const QString &fileName, int mode)
     if (failedAddress >= 0) {
         outcome = TOutcome::WriteFailed;
         msg.Warning(QCoreApplication::translate("TDMMakerLoad", "アドレス[%1]への書き込みに失敗しました。ロードを中止しました。")
-                        .arg(QStringLiteral("%1").arg(failedAddress, 5, 16, QLatin1Char('0')).toUpper()));
+                        .arg(HexText::Of(failedAddress, 5)));
         return false;
     }
     return true;

@@ -24,6 +24,7 @@ _tuvanta_cli_commands=(
     'verify       *.ap0 axis         --json'
     'report       axis|*.ap0         -o:*.pdf --level:0|1|2|3'
     'analyse      axis               --torque: --frequency: -o:*.csv --bode:*.png --analyser:file --yes'
+    'line         backup|verify|restore|report file --axes: --json --yes -o:*.pdf'
 )
 # Options of every command.
 _tuvanta_cli_global='--device:device --port: --baud:1200|2400|4800|9600|19200|38400|57600 --db:*.ad0 --stats --help --version'

@@ -175,7 +175,7 @@ bool TDMLoadSave::TransferFileToAmp(int axis, const QString &fileName, int kinds
             outcome = TOutcome::Refused;
             return true;
         }
-        if (!TMessenger::Instance().AskYesNoDefaultNo(
+        if (!acceptOtherVersion && !TMessenger::Instance().AskYesNoDefaultNo(
                 Tr("サーボアンプのソフトウェアバージョンが異なるため、転送できないパラメータがあります。\r\n転送しますか?"))) {
             outcome = TOutcome::Declined;
             return true;

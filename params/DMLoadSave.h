@@ -28,6 +28,9 @@ public:
 
     // Where the series of commands is shown; none: nowhere.
     void SetProgress(TProgress *view) { progress = view; }
+    // A caller that asked about another software version of the model group
+    // already (the whole line's one confirmation) does not ask again.
+    void SetAcceptOtherVersion(bool accept) { acceptOtherVersion = accept; }
 
     // Loads the six tables and builds the three kind lists.
     void OpenTables();
@@ -82,6 +85,7 @@ private:
     TDMEnvironment &env;
     TDMTran &dmTran;
     TProgress *progress = nullptr;
+    bool acceptOtherVersion = false;
     QString generalList, systemList, motorList;
     TOutcome outcome = TOutcome::Done;
     int written = 0;

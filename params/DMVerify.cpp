@@ -170,7 +170,7 @@ bool TDMVerify::Compare(int axis, const QString &name)
             CloseTables();
             return true;
         }
-        if (!msg.AskOkCancel(Tr("サーボアンプのソフトウェアバージョンが異なります。\r\n照合を行いますか?"))) {
+        if (!acceptOtherVersion && !msg.AskOkCancel(Tr("サーボアンプのソフトウェアバージョンが異なります。\r\n照合を行いますか?"))) {
             outcome = TOutcome::Declined;
             CloseTables();
             return true;

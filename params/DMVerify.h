@@ -36,6 +36,9 @@ public:
     TDMVerify &operator=(const TDMVerify &) = delete;
 
     void SetProgress(TProgress *view) { progress = view; }
+    // A caller that asked about another software version of the model group
+    // already (the whole line's one confirmation) does not ask again.
+    void SetAcceptOtherVersion(bool accept) { acceptOtherVersion = accept; }
     // The unit selector of the calling window (0 UNIT, 1 UNIT2, 2 UNIT3).
     void SetUnitSelector(int selector) { unitSelector = selector; }
     int UnitSelector() const { return unitSelector; }
@@ -109,6 +112,7 @@ private:
     TDMEnvironment &env;
     TDMTran &dmTran;
     TProgress *progress = nullptr;
+    bool acceptOtherVersion = false;
     int unitSelector = 0;
     bool compared = false;
     TOutcome outcome = TOutcome::Done;

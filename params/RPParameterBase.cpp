@@ -99,12 +99,12 @@ void TRPParameterBase::PlainFont(TZnPrinter &p)
     p.SetBrush(Qt::NoBrush);
 }
 
-void TRPParameterBase::DrawTitle(TZnPrinter &p, int left, int right, int y)
+void TRPParameterBase::DrawTitle(TZnPrinter &p, int left, int right, int y, const QString &text)
 {
     GothicFont(p);
     p.SetFontHeight(16);
     p.SetFontStyle(false, false, true);
-    p.TextBox(QRect(left, y, right - left, p.LineHeight() + 10), Title(), TZnPrinter::haCentre, false);
+    p.TextBox(QRect(left, y, right - left, p.LineHeight() + 10), text.isEmpty() ? Title() : text, TZnPrinter::haCentre, false);
     PlainFont(p);
 }
 

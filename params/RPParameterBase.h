@@ -49,8 +49,9 @@ protected:
     static void GothicFont(TZnPrinter &p);
     // Report font at 8 points, thin black pen.
     void PlainFont(TZnPrinter &p);
-    // The title at 16 points, underlined, centred over left..right.
-    void DrawTitle(TZnPrinter &p, int left, int right, int y);
+    // The title (the report's, or text) at 16 points, underlined, centred
+    // over left..right.
+    void DrawTitle(TZnPrinter &p, int left, int right, int y, const QString &text = QString());
     // "印刷日時 : ..." at x, y and "ページ : n" below it.
     void DrawDateAndPage(TZnPrinter &p, int x, int y, int page);
     // Lines the tallest cell of the row needs (at least 1); titles as

@@ -18,6 +18,11 @@ TRPUserParameter::TRPUserParameter(QWidget *owner)
 {
 }
 
+TRPUserParameter::TRPUserParameter(const QString &reportKey, const QString &title, QWidget *owner)
+    : TRPParameterBase(reportKey, title, owner)
+{
+}
+
 void TRPUserParameter::SetContent(const TParameterReport &report)
 {
     content = report;
@@ -26,7 +31,7 @@ void TRPUserParameter::SetContent(const TParameterReport &report)
 
 void TRPUserParameter::DrawHeader(TZnPrinter &p, int page)
 {
-    DrawTitle(p, Left, Right, 100);
+    DrawTitle(p, Left, Right, 100, listTitle);
     DrawDateAndPage(p, 1500, 100, page);
     int y = 214;
     const int middle = 1100;
@@ -51,6 +56,11 @@ void TRPUserParameter::BuildPages(TZnPrinter &p)
 {
     built = printDate.isValid() ? printDate : QDateTime::currentDateTime();
     int page = 1;
+    BuildList(p, page);
+}
+
+void TRPUserParameter::BuildList(TZnPrinter &p, int &page)
+{
     DrawHeader(p, page);
     const int limit = PageLimit(p);
     int y = BodyTop;

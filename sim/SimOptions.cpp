@@ -26,6 +26,8 @@ std::string TSimOptions::Usage()
            "  --no-db              no database: every axis starts with zeroed memory\n"
            "  --axis N=CODE        axis N (hex digit 1..F) reports model CODE (hex, 24 bits); repeatable\n"
            "                       (default: axis 1 with the database's first model)\n"
+           "  --full-line          all fifteen axes, the database's models in turn (axes given with\n"
+           "                       --axis keep their codes)\n"
            "  --baud RATE          bit rate to emulate (default 9600)\n"
            "  --line-time          pace both directions at 12 bit times per character (8E2)\n"
            "  --turnaround MS      answer turnaround with --line-time (default 1)\n"
@@ -46,6 +48,24 @@ std::string TSimOptions::Usage()
            "\"ampsim: ready\". SIGINT or SIGTERM end the program and remove the link and the socket.\n"
            "\n" +
            TSimControl::Help();
+}
+
+std::vector<std::pair<int, uint32_t>> TSimOptions::FullLine(const std::vector<std::pair<int, uint32_t>> &given,
+                                                            const std::vector<uint32_t> &codes)
+{
+    std::vector<std::pair<int, uint32_t>> axes;
+    size_t next = 0;
+    for (int n = 1; n <= 15; ++n) {
+        bool found = false;
+        for (const auto &[number, code] : given)
+            if (number == n) {
+                axes.emplace_back(n, code);
+                found = true;
+            }
+        if (!found && !codes.empty())
+            axes.emplace_back(n, codes[next++ % codes.size()]);
+    }
+    return axes;
 }
 
 std::optional<TSimOptions> TSimOptions::Parse(const std::vector<std::string> &args, std::string *error)
@@ -130,6 +150,8 @@ std::optional<TSimOptions> TSimOptions::Parse(const std::vector<std::string> &ar
             o.readStdin = 0;
         } else if (a == "--still") {
             o.still = true;
+        } else if (a == "--full-line") {
+            o.fullLine = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {

@@ -26,9 +26,14 @@ struct TSimOptions {
     int readStdin = -1;      // -1: when standard input is not a terminal
     bool verbose = false;
     bool still = false;      // motors stopped at start instead of the demo profile
+    bool fullLine = false;   // --full-line: every axis 1..F, the database's models in turn
     bool help = false;
 
     // Parses argv; nullopt with a message on a bad command line.
     static std::optional<TSimOptions> Parse(const std::vector<std::string> &args, std::string *error);
     static std::string Usage();
+    // The axes of a full line: those given keep their codes, every other
+    // axis of 1..F takes the next of codes in turn (a mix of models).
+    static std::vector<std::pair<int, uint32_t>> FullLine(const std::vector<std::pair<int, uint32_t>> &given,
+                                                          const std::vector<uint32_t> &codes);
 };

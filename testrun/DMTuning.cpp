@@ -17,7 +17,7 @@ namespace {
 // "0x07": two upper-case hexadecimal digits.
 QString HexByte(int value)
 {
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("0x") + HexText::Of(value & 0xFF, 2);
 }
 
 QString ClickOkText()

@@ -77,11 +77,11 @@ Make sure the surroundings are safe first.</translation>
     </message>
     <message>
         <source>%1を実行することができません。（準備未完了）</source>
-        <translation>%1 cannot be run. (Not ready)</translation>
+        <translation type="vanished">%1 cannot be run. (Not ready)</translation>
     </message>
     <message>
         <source>%1を使用することはできません。</source>
-        <translation>%1 cannot be used.</translation>
+        <translation type="vanished">%1 cannot be used.</translation>
     </message>
     <message>
         <source>%1を正常終了しました。</source>
@@ -93,7 +93,7 @@ Make sure the surroundings are safe first.</translation>
     </message>
     <message>
         <source>通信異常です。（軸番号[#%1]）</source>
-        <translation>Communication fault. (Axis [#%1])</translation>
+        <translation type="vanished">Communication fault. (Axis [#%1])</translation>
     </message>
 </context>
 <context>
@@ -195,11 +195,11 @@ the alarm</translation>
     </message>
     <message>
         <source>を実行することができません。（準備未完了）</source>
-        <translation> cannot be run. (Not ready)</translation>
+        <translation type="vanished"> cannot be run. (Not ready)</translation>
     </message>
     <message>
         <source>を使用することはできません。</source>
-        <translation> cannot be used.</translation>
+        <translation type="vanished"> cannot be used.</translation>
     </message>
     <message>
         <source>アラーム発生中です。<byte value="xd"/>
@@ -269,6 +269,95 @@ Check the state of the servo amplifier.</translation>
     <message>
         <source>・</source>
         <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>TDMLineSet</name>
+    <message>
+        <source>読み出し中</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>照合中</source>
+        <translation>Verifying</translation>
+    </message>
+    <message>
+        <source>書き込み中</source>
+        <translation>Writing</translation>
+    </message>
+    <message>
+        <source>読み出し中です。お待ちください。</source>
+        <translation>Reading, please wait.</translation>
+    </message>
+    <message>
+        <source>照合中です。お待ちください。</source>
+        <translation>Verifying, please wait.</translation>
+    </message>
+    <message>
+        <source>  ソフトウェアバージョンが異なります</source>
+        <translation>  another software version</translation>
+    </message>
+    <message>
+        <source>次のサーボアンプにパラメータを書き込みます。<byte value="xd"/>
+%1よろしいですか?</source>
+        <translation>The parameters are written into these servo amplifiers:<byte value="xd"/>
+%1Go on?</translation>
+    </message>
+    <message>
+        <source>書き込み中です。お待ちください。</source>
+        <translation>Writing, please wait.</translation>
+    </message>
+    <message>
+        <source>保存済み</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>応答なし</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>未対応の型式</source>
+        <translation>unknown model</translation>
+    </message>
+    <message>
+        <source>一致</source>
+        <translation>same</translation>
+    </message>
+    <message>
+        <source>相違 %1 件</source>
+        <translation>differs in %1</translation>
+    </message>
+    <message>
+        <source>一致 (%1 件は未照合)</source>
+        <translation>same (%1 not compared)</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>missing</translation>
+    </message>
+    <message>
+        <source>別の型式</source>
+        <translation>another model</translation>
+    </message>
+    <message>
+        <source>ファイルが変更されています</source>
+        <translation>file altered</translation>
+    </message>
+    <message>
+        <source>セットにありません</source>
+        <translation>not in the set</translation>
+    </message>
+    <message>
+        <source>書き込み済み</source>
+        <translation>written</translation>
+    </message>
+    <message>
+        <source>未書き込み</source>
+        <translation>not written</translation>
+    </message>
+    <message>
+        <source>通信エラー</source>
+        <translation>communication error</translation>
     </message>
 </context>
 <context>
@@ -720,7 +809,7 @@ These parameters are not in the file and cannot be saved.</translation>
     </message>
     <message>
         <source>通信異常です。（軸番号[#%1]）</source>
-        <translation>Communication error. (Axis number [#%1])</translation>
+        <translation type="vanished">Communication error. (Axis number [#%1])</translation>
     </message>
     <message>
         <source>制振周波数</source>
@@ -1304,6 +1393,123 @@ Do not use this function on a vertical (gravity) axis.</translation>
     <message>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>TFMLineSet</name>
+    <message>
+        <source>回線一括管理</source>
+        <translation>Whole line</translation>
+    </message>
+    <message>
+        <source>セットのフォルダ :</source>
+        <translation>Set folder :</translation>
+    </message>
+    <message>
+        <source>参照...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>軸</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>型番</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>バックアップ(&amp;B)</source>
+        <translation>&amp;Backup</translation>
+    </message>
+    <message>
+        <source>照合(&amp;V)</source>
+        <translation>&amp;Verify</translation>
+    </message>
+    <message>
+        <source>復元(&amp;R)</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>セットのフォルダ</source>
+        <translation>Set folder</translation>
+    </message>
+    <message>
+        <source>接続</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>応答なし</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>すべての軸が終了しました。(%1 軸)</source>
+        <translation>Every axis is done. (%1 axes)</translation>
+    </message>
+    <message>
+        <source>%1 軸に問題があります。</source>
+        <translation>%1 axes have a problem.</translation>
+    </message>
+    <message>
+        <source>フォルダにセットがありません。</source>
+        <translation>The folder holds no set.</translation>
+    </message>
+    <message>
+        <source>セットを書き込めません。</source>
+        <translation>The set cannot be written.</translation>
+    </message>
+    <message>
+        <source>%1 で通信が途切れました。</source>
+        <translation>Communication was lost at %1.</translation>
+    </message>
+    <message>
+        <source>中止しました。</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>書き込みませんでした。</source>
+        <translation>Nothing was written.</translation>
+    </message>
+    <message>
+        <source>セットが回線と合わないため、書き込みませんでした。</source>
+        <translation>The set does not fit the line: nothing was written.</translation>
+    </message>
+    <message>
+        <source>書き込み済み : %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+のセットを新しいセットで置き換えます。<byte value="xd"/>
+よろしいですか?</source>
+        <translation>The set in<byte value="xd"/>
+%1<byte value="xd"/>
+is replaced by a new one. Go on?</translation>
+    </message>
+    <message>
+        <source>セットを書き込めません。<byte value="xd"/>
+%1</source>
+        <translation>The set cannot be written.<byte value="xd"/>
+%1</translation>
     </message>
 </context>
 <context>
@@ -2113,6 +2319,18 @@ Are you sure?</translation>
         <source>書</source>
         <comment>tool-bar mark</comment>
         <translation>FA</translation>
+    </message>
+    <message>
+        <source>回線一括管理(&amp;W)...</source>
+        <translation>&amp;Whole line...</translation>
+    </message>
+    <message>
+        <source>回線一括管理</source>
+        <translation>Whole line</translation>
+    </message>
+    <message>
+        <source>全軸のパラメータをまとめてバックアップ、照合、復元、印刷します</source>
+        <translation>Backs up, verifies, restores and prints the parameters of every axis at once</translation>
     </message>
 </context>
 <context>
@@ -3258,6 +3476,65 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
 </context>
 <context>
+    <name>TRPLineSet</name>
+    <message>
+        <source>保存済み</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>応答なし</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>未対応の型式</source>
+        <translation>unknown model</translation>
+    </message>
+    <message>
+        <source>回線一括管理</source>
+        <translation>Whole line</translation>
+    </message>
+    <message>
+        <source>作成日時 : %1</source>
+        <translation>Made : %1</translation>
+    </message>
+    <message>
+        <source>通信ポート : %1   通信速度 : %2 bps</source>
+        <translation>Port : %1   Bit rate : %2 bps</translation>
+    </message>
+    <message>
+        <source>フォルダ : %1</source>
+        <translation>Folder : %1</translation>
+    </message>
+    <message>
+        <source>軸</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>アンプコード</source>
+        <translation>Amplifier code</translation>
+    </message>
+    <message>
+        <source>アンプ型番</source>
+        <translation>Amplifier model</translation>
+    </message>
+    <message>
+        <source>ソフトウェアバージョン</source>
+        <translation>Software version</translation>
+    </message>
+    <message>
+        <source>ファイル名 / SHA-256</source>
+        <translation>File / SHA-256</translation>
+    </message>
+    <message>
+        <source>パラメータ一覧 [#%1]</source>
+        <translation>Parameter List [#%1]</translation>
+    </message>
+</context>
+<context>
     <name>TRPMachine</name>
     <message>
         <source>システムアナリシス</source>
@@ -3438,6 +3715,17 @@ Make sure the surroundings are safe before you run it.</translation>
     <message>
         <source>ファイル日時 : </source>
         <translation>File Date : </translation>
+    </message>
+</context>
+<context>
+    <name>TRunControl</name>
+    <message>
+        <source>%1を実行することができません。（準備未完了）</source>
+        <translation>%1 cannot be run. (Not ready)</translation>
+    </message>
+    <message>
+        <source>%1を使用することはできません。</source>
+        <translation>%1 cannot be used.</translation>
     </message>
 </context>
 <context>

@@ -97,7 +97,7 @@ void TakeLineOptions(TCliRun &run, const TOpts &o, bool japanese)
 
 QString Hex2(uint8_t b)
 {
-    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return HexText::Of(b, 2);
 }
 
 // "general,system,motor" to TDMLoadSave kinds; 0 for a word it does not know.
@@ -585,7 +585,7 @@ int TCli::Identify(TTranAmp &amp, int axis)
     const TTranResult r = amp.CmdH0(axis, code);
     if (r != trOk)
         return Fail(amp, r, axis);
-    m_out << QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper() << "\n";
+    m_out << HexText::Of(uint32_t(code), 6) << "\n";
     return ExitOk;
 }
 
@@ -608,7 +608,7 @@ int TCli::IdentifyWithState(const TOptions &o, int axis)
     if (!s)
         return status;
     const int code = s->env->AmpCode(axis);
-    m_out << QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper() << "\n";
+    m_out << HexText::Of(uint32_t(code), 6) << "\n";
     m_out.flush();
     if (!s->dmMain->IsKnownCode(code))
         return ExitOk;

@@ -31,6 +31,12 @@ struct TMachineResult;
 using TCliBodeWriter = std::function<bool(const TMachineResult &, const QString &path, QString *error)>;
 void SetCliBodeWriter(TCliBodeWriter writer);
 
+struct TLineReport;
+// Writes the line set's report (cover and each axis's list) as PDF; set by
+// the program like the report writer.
+using TCliLineReportWriter = std::function<bool(const TLineReport &, const QString &path, QString *error)>;
+void SetCliLineReportWriter(TCliLineReportWriter writer);
+
 class TTrace;
 // Draws a trace as the trace window does, into a PNG file; set by the
 // program like the report writer.
@@ -96,6 +102,9 @@ public:
     // error output), identifies the axis with H0 and refuses a model the
     // database does not know. nullptr with status set (and said) on failure.
     std::unique_ptr<TCliSession> Open(int axis, int &status, bool requireKnownModel = true);
+    // The line and the modules as Open gives them, without identifying an
+    // axis (the whole line's commands identify each axis themselves).
+    std::unique_ptr<TCliSession> OpenLine(int &status);
     // The same modules without the line (for work on files alone).
     std::unique_ptr<TCliSession> OpenDatabase(int &status);
 

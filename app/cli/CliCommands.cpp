@@ -12,6 +12,7 @@ TCliCommand CliAnalyseCommand();
 TCliCommand CliVerifyCommand();
 TCliCommand CliReportCommand();
 TCliCommand CliTuneCommand();
+TCliCommand CliLineCommand();
 
 const QList<TCliCommand> &CliCommands()
 {
@@ -25,6 +26,7 @@ const QList<TCliCommand> &CliCommands()
         CliVerifyCommand(),
         CliReportCommand(),
         CliTuneCommand(),
+        CliLineCommand(),
     };
     return commands;
 }

@@ -101,8 +101,33 @@ bool TCliRun::ParseAxis(const QString &text, int &axis)
 
 std::unique_ptr<TCliSession> TCliRun::Open(int axis, int &status, bool requireKnownModel)
 {
-    auto s = std::make_unique<TCliSession>(err, yes, stats);
+    std::unique_ptr<TCliSession> s = OpenLine(status);
+    if (!s)
+        return nullptr;
     s->axis = axis;
+    int32_t code = 0;
+    const TTranResult identified = s->amp.CmdH0(axis, code);
+    if (identified != trOk) {
+        s->CommFailure();
+        status = int(identified);
+        return nullptr;
+    }
+    if (requireKnownModel && !s->dmMain->IsKnownCode(code)) {
+        err << "tuvanta-cli: the amplifier code "
+            << HexText::Of(uint32_t(code), 6) << " of axis #" << HexText::Of(axis)
+            << " is not in the definition database\n";
+        err.flush();
+        status = TCli::ExitRefused;
+        return nullptr;
+    }
+    s->env->SetAmpCode(axis, code);
+    status = TCli::ExitOk;
+    return s;
+}
+
+std::unique_ptr<TCliSession> TCliRun::OpenLine(int &status)
+{
+    auto s = std::make_unique<TCliSession>(err, yes, stats);
     if (!OpenDefinitions(*s, status))
         return nullptr;
     if (!device.isEmpty())
@@ -120,23 +145,9 @@ std::unique_ptr<TCliSession> TCliRun::Open(int axis, int &status, bool requireKn
                                                        nullptr,
                                                        [raw] { return raw->amp.PortOpen() && raw->amp.CtsOn(); },
                                                        nullptr, nullptr});
-
-    int32_t code = 0;
-    const TTranResult identified = s->amp.CmdH0(axis, code);
-    if (identified != trOk) {
-        s->CommFailure();
-        status = int(identified);
-        return nullptr;
-    }
-    if (requireKnownModel && !s->dmMain->IsKnownCode(code)) {
-        err << "tuvanta-cli: the amplifier code "
-            << QStringLiteral("%1").arg(uint32_t(code), 6, 16, QLatin1Char('0')).toUpper()
-            << " of axis #" << HexText::Of(axis) << " is not in the definition database\n";
-        err.flush();
-        status = TCli::ExitRefused;
-        return nullptr;
-    }
-    s->env->SetAmpCode(axis, code);
+    s->env->BaudRate = baud;
+    s->env->CommPort = port;
+    s->env->CommDevice = device;
     status = TCli::ExitOk;
     return s;
 }

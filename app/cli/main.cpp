@@ -1,6 +1,7 @@
 #include "app/cli/Cli.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSupport.h"
+#include "params/RPLineSet.h"
 #include "params/RPUserParameter.h"
 #include "sysanalysis/FMBodePlot.h"
 #include "trace/FMTracePlot.h"
@@ -51,6 +52,11 @@ int main(int argc, char **argv)
         SetCliReportWriter([](const TParameterReport &content, const QString &path, QString *error) {
             TRPUserParameter report;
             report.SetContent(content);
+            return report.SavePdf(path, error);
+        });
+        SetCliLineReportWriter([](const TLineReport &content, const QString &path, QString *error) {
+            TRPLineSet report;
+            report.SetLineContent(content);
             return report.SavePdf(path, error);
         });
         SetCliBodeWriter(&TFMBodePlot::SavePng);

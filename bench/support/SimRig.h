@@ -46,11 +46,12 @@ public:
     double insideMs = 0; // time spent in the exchanges themselves
 };
 
-// The simulator in a thread of this process, one axis of model A.
+// The simulator in a thread of this process: one axis of model A, or
+// axes 1 to n of the sample's three models in turn (A, B, C, A, ...).
 class TBench
 {
 public:
-    TBench()
+    explicit TBench(int axes = 1)
     {
         std::string error;
         if (!simDatabase.Open(TUVANTA_BIN_DIR "/Sample.ad0", &error))
@@ -61,7 +62,9 @@ public:
         // the threads and the modules: what the line time comes on top of.
         line.SetLineTime(!getenv("BENCH_NO_LINE_TIME"));
         line.SetTurnaroundUs(0);
-        line.AddAxis(1, CodeA, TSimServer::Now());
+        const uint32_t codes[] = {CodeA, 0x00A102, 0x00C201};
+        for (int n = 1; n <= axes; ++n)
+            line.AddAxis(n, codes[(n - 1) % 3], TSimServer::Now());
         TSimServer::TConfig config;
         config.link = dir.filePath(QStringLiteral("tty")).toStdString();
         server = std::make_unique<TSimServer>(line, config);

@@ -85,6 +85,13 @@ int main(int argc, char **argv)
         });
 
     std::vector<std::pair<int, uint32_t>> axes = options->axes;
+    if (options->fullLine) {
+        if (!haveDatabase || database.Codes().empty()) {
+            std::fprintf(stderr, "ampsim: --full-line needs the definition database's models\n");
+            return 2;
+        }
+        axes = TSimOptions::FullLine(axes, database.Codes());
+    }
     if (axes.empty()) {
         if (!haveDatabase || database.Codes().empty()) {
             std::fprintf(stderr, "ampsim: no axis given (--axis N=CODE)\n");

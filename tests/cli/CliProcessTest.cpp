@@ -5,6 +5,7 @@
 // the command line, the exit status and what the error output must (and
 // must not) hold; a check after the run looks at the amplifier or the file.
 #include "SimFixture.h"
+#include "support/CliProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,10 +23,7 @@
 
 namespace {
 
-struct TRun {
-    int status = -1;
-    QString out, err;
-};
+using TRun = TCliProcessRun;
 
 class CliProcess : public TSimFixture
 {
@@ -99,27 +97,7 @@ protected:
     // Runs the program; during is called while it runs (with its process).
     TRun Run(const QString &line, const std::function<void(QProcess &)> &during = {}, int timeoutMs = 60000)
     {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(e);
-        p.start(Program(), Arguments(line));
-        TRun r;
-        if (!p.waitForStarted(10000))
-            return r;
-        if (during)
-            during(p);
-        if (!p.waitForFinished(timeoutMs)) {
-            p.kill();
-            p.waitForFinished(5000);
-            r.err = QStringLiteral("(did not end)");
-            return r;
-        }
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + 9;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return RunCliProcess(Arguments(line), during, timeoutMs);
     }
 
     // Whether axis 1's recorder still waits for its trigger or records.

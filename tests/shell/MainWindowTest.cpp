@@ -96,8 +96,8 @@ TEST_F(MainWindow, MenusAndToolBarKeepTheirOrder)
     const std::pair<const char *, QStringList> menus[] = {
         {"ファイル(&F)", {"actExit"}},
         {"通信(&C)",
-         {"actCommSet", "actCommOnline", "-", "actCommAxesCheck", "actCommOffline", "-", "actCommReset", "-",
-          "actCommStats"}},
+         {"actCommSet", "actCommOnline", "-", "actCommAxesCheck", "actCommOffline", "-", "actCommLine", "-",
+          "actCommReset", "-", "actCommStats"}},
         {"パラメータ(&P)",
          {"actParamGeneralSet", "actParamSystemSet", "actParamMotorSet", "-", "actParamSave", "actParamLoad"}},
         {"モニタ(&M)", {"actMonitorDisp", "actMonitorMulti", "-", "actMonitorAlarm"}},
@@ -141,7 +141,7 @@ TEST_F(MainWindow, EnablingFollowsTheOnlineState)
     StartSim({KnownAxis(1)});
     MakeMain({1});
     const QStringList onlineOnly = {
-        "actCommAxesCheck", "actCommOffline", "actParamSave", "actParamLoad", "actMonitorDisp",
+        "actCommAxesCheck", "actCommOffline", "actCommLine", "actParamSave", "actParamLoad", "actMonitorDisp",
         "actMonitorMulti", "actTestVelocityJog", "actTestPulseJog", "actTestANFTuning",
         "actTextAutoFrequencyTuning", "actTestAutoTunigResultSave", "actTestExcitation", "actTestOffsetVRef",
         "actTestOffsetTComp", "actTestAlarmReset", "actTestAbsEncClear"};

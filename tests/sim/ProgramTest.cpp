@@ -1,5 +1,7 @@
 #include "SimProcess.h"
 
+#include "sim/SimOptions.h"
+
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -236,3 +238,47 @@ TEST_F(SimProgramTest, ABadConfigLineStopsTheStart)
     EXPECT_FALSE(Exists(link));
 }
 } // namespace
+
+TEST(SimFullLine, FillsEveryAxisWithTheModelsInTurn)
+{
+    const std::vector<uint32_t> codes = {0xA101, 0xA102, 0xC201};
+    struct TCase {
+        const char *name;
+        std::vector<std::pair<int, uint32_t>> given;
+        std::vector<uint32_t> expected; // axes 1..F
+    };
+    const TCase cases[] = {
+        {"nothing given", {},
+         {0xA101, 0xA102, 0xC201, 0xA101, 0xA102, 0xC201, 0xA101, 0xA102, 0xC201, 0xA101, 0xA102, 0xC201, 0xA101,
+          0xA102, 0xC201}},
+        {"axes given keep their codes", {{2, 0x12A}, {15, 0xE999}},
+         {0xA101, 0x12A, 0xA102, 0xC201, 0xA101, 0xA102, 0xC201, 0xA101, 0xA102, 0xC201, 0xA101, 0xA102, 0xC201,
+          0xA101, 0xE999}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto axes = TSimOptions::FullLine(c.given, codes);
+        ASSERT_EQ(axes.size(), 15u);
+        for (int n = 1; n <= 15; ++n) {
+            EXPECT_EQ(axes[size_t(n - 1)].first, n);
+            EXPECT_EQ(axes[size_t(n - 1)].second, c.expected[size_t(n - 1)]) << n;
+        }
+    }
+}
+
+TEST_F(SimProgramTest, FullLineAnswersOnEveryAxis)
+{
+    ASSERT_TRUE(sim.Start({"--link", link, "--db", TUVANTA_BIN_DIR "/Sample.ad0", "--full-line", "--axis", "5=12A"}));
+    TPortPeer port;
+    ASSERT_TRUE(port.Open(link));
+    EXPECT_EQ(port.Command(1, "H0"), "000A101");
+    EXPECT_EQ(port.Command(3, "H0"), "000C201");
+    EXPECT_EQ(port.Command(5, "H0"), "000012A");
+    EXPECT_EQ(port.Command(15, "H0"), "000A102"); // the models go on past the axis given
+    sim.Signal(SIGINT);
+    EXPECT_EQ(sim.Wait(), 0);
+    // Without a database there are no models to play.
+    std::string out, err;
+    EXPECT_EQ(TSimProcess::Run({"--link", link, "--no-db", "--full-line"}, &out, &err), 2);
+    EXPECT_NE(err.find("--full-line"), std::string::npos) << err;
+}
