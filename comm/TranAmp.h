@@ -59,6 +59,8 @@ public:
     QString DevicePath() const;
     // The device the next (or last) open tries: DevicePath, or the port's.
     QString DeviceName() const;
+    // What the line got when the last open asked for low latency.
+    const TLineLatency &Latency() const { return comAmp.Latency(); }
     // Sets the rate and port, then tries to open up to five times with
     // 100 ms between tries. Raises nothing: look at PortOpen.
     virtual void OpenPort(int baudRate, uint8_t portNumber);
