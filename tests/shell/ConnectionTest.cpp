@@ -379,7 +379,7 @@ TEST_F(Connection, LatencyStateShowsInTheStatisticsAndForTheDeviceOpened)
     const QString notSupported = QStringLiteral("このデバイスでは使用できません");
     {
         TFMLineStats window(*engine);
-        EXPECT_EQ(window.lblLatency->text(), QStringLiteral("まだ開いていません (") + sim.Link() + ")");
+        EXPECT_EQ(window.lblLatency->text(), QStringLiteral("まだ開いていません (") + engine->DeviceName() + ")");
     }
     main->SetOnline(true);
     ASSERT_TRUE(main->Online());
