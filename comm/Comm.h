@@ -65,6 +65,8 @@ public:
     void Open();  // does nothing when open; raises ECommOpenError
     void Close(); // does nothing when closed; stops the watcher first
     bool IsOpen() const { return m_fd >= 0; }
+    // The open device's descriptor (-1 when closed), for a wait that polls it.
+    int Handle() const { return m_fd; }
 
     // Sends count bytes; returns when the driver has taken them.
     void WriteBuffer(const void *bytes, int count);

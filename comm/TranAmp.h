@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 // Result of a transaction and of every command operation.
 enum TTranResult : uint8_t {
@@ -23,9 +24,10 @@ enum TTranResult : uint8_t {
 // in a ring that the serial watcher thread fills, and performs one framed
 // request/answer exchange at a time with one amplifier. Shows no messages.
 //
-// Every wait lets the application process its pending events (timers and
-// input run in the middle of a transaction) but blocks in the event loop
-// until a byte arrives or the deadline passes; nothing spins.
+// Every wait that finds no byte lets the application process its pending
+// events (timers and input run in the middle of a transaction), then blocks
+// until a byte arrives or the deadline passes; nothing spins. Bytes already
+// received are taken without a pass through the event loop.
 //
 // Axis arguments are 0 to 15; the address byte of axis n is 0x90 + n (axis 0,
 // address byte 0x90, is for the direct-mode windows). All calls on the thread
@@ -147,11 +149,13 @@ private:
     template <size_t N>
     TTranResult ReadMemory(int axis, char letter, uint32_t address, std::array<uint8_t, N> &bytes);
     void OnCommReceive(TComm *sender, uint16_t count); // watcher thread
+    bool MoveReceived(int count); // either thread: port to ring, in order
     void OnWake();
     void OnKeepAlive();
 
     TComm comAmp;
     TReceiveRing m_ring;
+    std::mutex m_moveLock; // one reader at a time, so the ring keeps the line's order
     QTimer tmrContinue;
     QTimer m_deadline;
     int m_wakeFd = -1; // the watcher thread's doorbell for the waits
