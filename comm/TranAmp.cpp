@@ -248,8 +248,6 @@ void TTranAmp::Pause(uint32_t ms)
 
 bool TTranAmp::ReceiveByte(uint32_t t, uint8_t &byte)
 {
-    if (m_ring.Take(byte))
-        return true;
     const uint32_t start = TickCount();
     for (;;) {
         LetEventsRun();
@@ -264,15 +262,11 @@ bool TTranAmp::ReceiveByte(uint32_t t, uint8_t &byte)
 
 bool TTranAmp::WaitFor(uint32_t t, uint8_t value)
 {
-    uint8_t byte;
-    while (m_ring.Take(byte)) {
-        if (byte == value)
-            return true;
-    }
     const uint32_t start = TickCount();
     for (;;) {
         LetEventsRun();
         const uint32_t elapsed = TickCount() - start;
+        uint8_t byte;
         while (m_ring.Take(byte)) {
             if (byte == value)
                 return true;
@@ -460,7 +454,9 @@ TTranResult TTranAmp::Transact(uint8_t addressByte, const QByteArray &command, Q
         QByteArray collected(1, char(STX));
         bool complete = false;
         for (;;) {
-            if (!ReceiveByte(t, byte) || collected.size() >= MaxFrame)
+            // The rest of the answer usually came with its STX: taken
+            // without a pass through the event loop for every byte.
+            if (!(m_ring.Take(byte) || ReceiveByte(t, byte)) || collected.size() >= MaxFrame)
                 break;
             collected.append(char(byte));
             if (byte == ETX) {

@@ -24,10 +24,10 @@ enum TTranResult : uint8_t {
 // in a ring that the serial watcher thread fills, and performs one framed
 // request/answer exchange at a time with one amplifier. Shows no messages.
 //
-// Every wait that finds no byte lets the application process its pending
-// events (timers and input run in the middle of a transaction), then blocks
-// until a byte arrives or the deadline passes; nothing spins. Bytes already
-// received are taken without a pass through the event loop.
+// Every wait lets the application process its pending events (timers and
+// input run in the middle of a transaction) but blocks until a byte arrives
+// or the deadline passes; nothing spins. The bytes of an answer already
+// received after its STX are taken without a pass through the event loop.
 //
 // Axis arguments are 0 to 15; the address byte of axis n is 0x90 + n (axis 0,
 // address byte 0x90, is for the direct-mode windows). All calls on the thread
