@@ -747,6 +747,8 @@ void TFMMain::OfflineAction()
 void TFMMain::CommSet()
 {
     TFMCommSetting dialog(this, env);
+    if (amp)
+        dialog.ShowLatency(amp->Latency(), amp->DeviceName());
     dialog.exec();
 }
 

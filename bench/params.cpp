@@ -13,7 +13,7 @@ namespace {
 // parameter in 8-byte steps and the three decimal-point settings.
 void BM_ReadGeneralParameters(benchmark::State &state)
 {
-    TBench b;
+    TBench b(1, int(state.range(0)));
     if (!b.ready) {
         state.SkipWithError("no simulator or database");
         return;
@@ -37,7 +37,7 @@ void BM_ReadGeneralParameters(benchmark::State &state)
 // The whole parameter area into a file, as the transfer does it.
 void BM_ReadWholeAreaToFile(benchmark::State &state)
 {
-    TBench b;
+    TBench b(1, int(state.range(0)));
     if (!b.ready) {
         state.SkipWithError("no simulator or database");
         return;
@@ -62,7 +62,7 @@ void BM_ReadWholeAreaToFile(benchmark::State &state)
 // read, the walk over both models and the (empty) difference list.
 void BM_VerifyWholeArea(benchmark::State &state)
 {
-    TBench b;
+    TBench b(1, int(state.range(0)));
     if (!b.ready) {
         state.SkipWithError("no simulator or database");
         return;
@@ -94,6 +94,11 @@ void BM_VerifyWholeArea(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_VerifyWholeArea)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadGeneralParameters)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWholeAreaToFile)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// Argument: a USB adapter's latency timer in ms (0: a port without one).
+BENCHMARK(BM_VerifyWholeArea)->ArgName("adapter_ms")->Arg(0)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGeneralParameters)->ArgName("adapter_ms")->Arg(0)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWholeAreaToFile)->ArgName("adapter_ms")->Arg(0)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// The same behind a USB adapter at its default timer and in low-latency mode.
+BENCHMARK(BM_VerifyWholeArea)->Apply(AdapterArgs)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGeneralParameters)->Apply(AdapterArgs)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWholeAreaToFile)->Apply(AdapterArgs)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);

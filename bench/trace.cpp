@@ -14,7 +14,7 @@ namespace {
 
 void BM_ReadBackMode1(benchmark::State &state)
 {
-    TBench b;
+    TBench b(1, int(state.range(0)));
     if (!b.ready) {
         state.SkipWithError("no simulator or database");
         return;
@@ -79,5 +79,7 @@ void BM_RedrawFullTrace(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ReadBackMode1)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBackMode1)->ArgName("adapter_ms")->Arg(0)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Behind a USB adapter at its default latency timer and in low-latency mode.
+BENCHMARK(BM_ReadBackMode1)->Apply(AdapterArgs)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFullTrace)->Unit(benchmark::kMillisecond);

@@ -79,6 +79,7 @@ void TComm::Open()
 {
     if (IsOpen())
         return;
+    m_latency = TLineLatency();
     const QString name = DeviceName();
     if (name.isEmpty())
         throw ECommOpenError(ENODEV);
@@ -95,6 +96,8 @@ void TComm::Open()
     m_fd = fd;
     try {
         ApplyLineSettings();
+        // A driver that refuses low latency leaves the line as it was.
+        m_latency = TLineLatency::Request(m_fd, m_sysRoot);
         m_watch = std::make_unique<TCommWatch>(*this, m_fd);
         m_watch->Start();
     } catch (const ECommError &e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/CommErrors.h"
+#include "comm/LineLatency.h"
 
 #include <QString>
 #include <atomic>
@@ -64,6 +65,8 @@ public:
     void Open();  // does nothing when open; raises ECommOpenError
     void Close(); // does nothing when closed; stops the watcher first
     bool IsOpen() const { return m_fd >= 0; }
+    // The open device's descriptor (-1 when closed), for a wait that polls it.
+    int Handle() const { return m_fd; }
 
     // Sends count bytes; returns when the driver has taken them.
     void WriteBuffer(const void *bytes, int count);
@@ -80,6 +83,13 @@ public:
     void SetDevicePath(const QString &path) { m_devicePath = path; } // applies at the next Open
     uint8_t Port() const { return m_port; }
     void SetPort(uint8_t port) { m_port = port; } // applies at the next Open
+    // The folder that holds sys/ where the open looks for the adapter's
+    // latency timer ("/"; tests give a fake tree). Applies at the next Open.
+    QString SysRoot() const { return m_sysRoot; }
+    void SetSysRoot(const QString &root) { m_sysRoot = root; }
+    // What the last open got when it asked the driver for low latency
+    // (Unknown before the first open).
+    const TLineLatency &Latency() const { return m_latency; }
     int32_t BaudRate() const { return m_baudRate; }
     void SetBaudRate(int32_t rate);
     int32_t BaudRateUserDefined() const { return m_baudRateUserDefined; }
@@ -132,6 +142,8 @@ private:
     void FireEvent(TCommEventMask events);
 
     QString m_devicePath;
+    QString m_sysRoot = QStringLiteral("/");
+    TLineLatency m_latency;
     uint8_t m_port = 1;
     int32_t m_baudRate = 9600;
     int32_t m_baudRateUserDefined = 9600;

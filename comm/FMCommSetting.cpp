@@ -6,6 +6,7 @@
 #include "comm/SerialDevices.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -96,12 +97,19 @@ TFMCommSetting::TFMCommSetting(QWidget *owner, TDMEnvironment &environment, cons
         cboxBaudRate->addItem(BaudRateText(rate), rate);
     cboxBaudRate->setCurrentIndex(int(BaudRates().indexOf(env.BaudRate)));
 
+    lblLatency = new QLabel(this);
+    lblLatency->setObjectName(QStringLiteral("lblLatency"));
+    connect(edtDevice, &QLineEdit::textChanged, this, &TFMCommSetting::UpdateLatency);
+    connect(cboxPort, &QComboBox::currentIndexChanged, this, &TFMCommSetting::UpdateLatency);
+    UpdateLatency();
+
     auto *line = new QGroupBox(tr("通信ポート"), this);
     auto *form = new QFormLayout(line);
     form->addRow(tr("ポート"), cboxPort);
     form->addRow(tr("検出されたデバイス"), found);
     form->addRow(tr("デバイス"), edtDevice);
     form->addRow(tr("通信速度"), cboxBaudRate);
+    form->addRow(tr("受信遅延"), lblLatency);
 
     auto *axes = new QGroupBox(tr("軸番号選択"), this);
     auto *grid = new QGridLayout(axes);
@@ -171,4 +179,23 @@ void TFMCommSetting::PickDevice(int index)
     } else {
         edtDevice->setText(cboxDevices->itemData(index).toString());
     }
+}
+
+void TFMCommSetting::ShowLatency(const TLineLatency &latency, const QString &device)
+{
+    lastLatency = latency;
+    lastDevice = device;
+    UpdateLatency();
+}
+
+// Only an open tells what a device's driver does; another device than the
+// last one opened is unknown until the line goes online with it.
+void TFMCommSetting::UpdateLatency()
+{
+    const QString device = edtDevice->text().trimmed();
+    const QString named = !device.isEmpty() ? device : TComm::PortDeviceName(cboxPort->currentIndex() + 1);
+    const bool known = !lastDevice.isEmpty() && QDir::cleanPath(named) == QDir::cleanPath(lastDevice);
+    const TLineLatency shown = known ? lastLatency : TLineLatency();
+    lblLatency->setText(shown.DisplayText());
+    lblLatency->setToolTip(shown.DisplayRemedy());
 }

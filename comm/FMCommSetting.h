@@ -1,11 +1,14 @@
 #pragma once
 
+#include "comm/LineLatency.h"
+
 #include <QDialog>
 
 #include <array>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class TDMEnvironment;
@@ -39,6 +42,10 @@ public:
     QComboBox *cboxDevices;
     QToolButton *btnRefresh;
     std::array<QCheckBox *, 15> cboxAxis{};
+    // What the line got for low latency when device was last opened; shown
+    // while the dialog names that device.
+    QLabel *lblLatency;
+    void ShowLatency(const TLineLatency &latency, const QString &device);
 
 public slots:
     void accept() override;
@@ -46,7 +53,10 @@ public slots:
 private:
     void ListDevices();
     void PickDevice(int index);
+    void UpdateLatency();
 
     TDMEnvironment &env;
     QString devicesRoot;
+    TLineLatency lastLatency;
+    QString lastDevice;
 };

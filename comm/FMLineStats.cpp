@@ -3,6 +3,7 @@
 
 #include "comm/TranAmp.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,9 @@ TFMLineStats::TFMLineStats(TTranAmp &engine, QWidget *owner) : QDialog(owner), a
 {
     setObjectName(QStringLiteral("FMLineStats"));
     setWindowTitle(tr("回線統計"));
+    lblLatency = new QLabel(this);
+    lblLatency->setObjectName(QStringLiteral("lblLatency"));
+    lblLatency->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grdStats = new QTableWidget(0, 7, this);
     grdStats->setObjectName(QStringLiteral("grdStats"));
     grdStats->setHorizontalHeaderLabels({tr("軸番号"), tr("通信回数"), tr("失敗"), tr("リトライ含む送信"),
@@ -34,7 +38,10 @@ TFMLineStats::TFMLineStats(TTranAmp &engine, QWidget *owner) : QDialog(owner), a
     buttons->addStretch(1);
     buttons->addWidget(btnReset);
     buttons->addWidget(btnClose);
+    auto *line = new QFormLayout;
+    line->addRow(tr("受信遅延"), lblLatency);
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(line);
     layout->addWidget(grdStats, 1);
     layout->addLayout(buttons);
     connect(btnReset, &QPushButton::clicked, this, [this] {
@@ -51,6 +58,9 @@ TFMLineStats::TFMLineStats(TTranAmp &engine, QWidget *owner) : QDialog(owner), a
 
 void TFMLineStats::Refresh()
 {
+    const TLineLatency &latency = amp.Latency();
+    lblLatency->setText(QStringLiteral("%1 (%2)").arg(latency.DisplayText(), amp.DeviceName()));
+    lblLatency->setToolTip(latency.DisplayRemedy());
     const TLineStats &stats = amp.Stats();
     grdStats->setRowCount(0);
     auto addRow = [this](const QString &name, const TAxisLineStats &a) {

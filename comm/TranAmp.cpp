@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -195,25 +196,39 @@ void TTranAmp::LetEventsRun()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Sleeps in the event loop until any event arrives: a byte (the watcher
-// posts a wake-up), the deadline timer, a user action or another timer.
+// Sleeps until a byte or any event arrives. An answer's next byte is
+// usually a character time away: for that long the wait polls the port
+// itself and takes what came, which saves the watcher thread's hand-over on
+// every turn of the protocol; a couple of milliseconds without events is
+// nothing a window notices. After that it sleeps in the event loop: a byte
+// (the watcher rings the doorbell), the deadline timer, a user action or
+// another timer wakes it.
 void TTranAmp::BlockUntilWoken(uint32_t ms)
 {
     if (ms == 0)
         return;
-    // An answer's next byte is usually a character time away: wait for the
-    // watcher's ring directly for that long, which wakes sooner than a pass
-    // through the event loop. A couple of milliseconds without events is
-    // nothing a window notices.
-    if (m_wakeFd >= 0) {
-        pollfd pfd{m_wakeFd, POLLIN, 0};
-        if (::poll(&pfd, 1, int(std::min<uint32_t>(ms, DirectWaitMs))) > 0) {
-            OnWake();
-            return;
+    const int port = comAmp.Handle();
+    if (m_wakeFd >= 0 && port >= 0) {
+        pollfd pfd[2] = {{m_wakeFd, POLLIN, 0}, {port, POLLIN, 0}};
+        const int n = ::poll(pfd, 2, int(std::min<uint32_t>(ms, DirectWaitMs)));
+        // A hung-up port reports so at once for ever: the event loop's wait
+        // below keeps that from spinning.
+        const bool hungUp = n > 0 && (pfd[1].revents & (POLLHUP | POLLERR | POLLNVAL));
+        bool moved = false;
+        if (n > 0) {
+            if (pfd[0].revents & POLLIN)
+                OnWake();
+            int waiting = 0;
+            if ((pfd[1].revents & POLLIN) && ::ioctl(port, FIONREAD, &waiting) == 0 && waiting > 0)
+                moved = MoveReceived(waiting);
         }
-        if (ms <= DirectWaitMs)
+        if (moved || (n > 0 && !hungUp))
             return;
-        ms -= DirectWaitMs;
+        if (!hungUp) {
+            if (ms <= DirectWaitMs)
+                return;
+            ms -= DirectWaitMs;
+        }
     }
     m_deadline.start(int(std::min<uint32_t>(ms, INT_MAX)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -265,11 +280,15 @@ bool TTranAmp::WaitFor(uint32_t t, uint8_t value)
 
 bool TTranAmp::ReceiveChars(uint32_t t, int n, QByteArray &text)
 {
+    uint8_t byte;
+    while (text.size() < n && m_ring.Take(byte))
+        text.append(char(byte));
+    if (text.size() >= n)
+        return true;
     const uint32_t start = TickCount();
     for (;;) {
         LetEventsRun();
         const uint32_t elapsed = TickCount() - start;
-        uint8_t byte;
         while (text.size() < n && m_ring.Take(byte))
             text.append(char(byte));
         if (text.size() >= n)
@@ -280,21 +299,30 @@ bool TTranAmp::ReceiveChars(uint32_t t, int n, QByteArray &text)
     }
 }
 
-// Watcher thread: bytes go into the ring, and a waiting transaction is woken.
-void TTranAmp::OnCommReceive(TComm *sender, uint16_t count)
+// Up to count waiting bytes from the port into the ring. Both the watcher
+// and a waiting transaction read the port; one at a time, or a later piece
+// could overtake an earlier one.
+bool TTranAmp::MoveReceived(int count)
 {
+    std::lock_guard<std::mutex> guard(m_moveLock);
     uint8_t buffer[512];
     int left = count;
     bool any = false;
     while (left > 0) {
-        const int n = sender->ReadBuffer(buffer, std::min<int>(left, int(sizeof buffer)));
+        const int n = comAmp.ReadBuffer(buffer, std::min<int>(left, int(sizeof buffer)));
         if (n <= 0)
             break;
         m_ring.Put(buffer, n);
         left -= n;
         any = true;
     }
-    if (any && m_wakeFd >= 0) {
+    return any;
+}
+
+// Watcher thread: bytes go into the ring, and a waiting transaction is woken.
+void TTranAmp::OnCommReceive(TComm *, uint16_t count)
+{
+    if (MoveReceived(count) && m_wakeFd >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
     }
@@ -427,7 +455,9 @@ TTranResult TTranAmp::Transact(uint8_t addressByte, const QByteArray &command, Q
         QByteArray collected(1, char(STX));
         bool complete = false;
         for (;;) {
-            if (!ReceiveByte(t, byte) || collected.size() >= MaxFrame)
+            // The rest of the answer usually came with its STX: taken
+            // without a pass through the event loop for every byte.
+            if (!(m_ring.Take(byte) || ReceiveByte(t, byte)) || collected.size() >= MaxFrame)
                 break;
             collected.append(char(byte));
             if (byte == ETX) {

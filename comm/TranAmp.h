@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 // Result of a transaction and of every command operation.
 enum TTranResult : uint8_t {
@@ -24,8 +25,9 @@ enum TTranResult : uint8_t {
 // request/answer exchange at a time with one amplifier. Shows no messages.
 //
 // Every wait lets the application process its pending events (timers and
-// input run in the middle of a transaction) but blocks in the event loop
-// until a byte arrives or the deadline passes; nothing spins.
+// input run in the middle of a transaction) but blocks until a byte arrives
+// or the deadline passes; nothing spins. The bytes of an answer already
+// received after its STX are taken without a pass through the event loop.
 //
 // Axis arguments are 0 to 15; the address byte of axis n is 0x90 + n (axis 0,
 // address byte 0x90, is for the direct-mode windows). All calls on the thread
@@ -59,6 +61,8 @@ public:
     QString DevicePath() const;
     // The device the next (or last) open tries: DevicePath, or the port's.
     QString DeviceName() const;
+    // What the line got when the last open asked for low latency.
+    const TLineLatency &Latency() const { return comAmp.Latency(); }
     // Sets the rate and port, then tries to open up to five times with
     // 100 ms between tries. Raises nothing: look at PortOpen.
     virtual void OpenPort(int baudRate, uint8_t portNumber);
@@ -145,11 +149,13 @@ private:
     template <size_t N>
     TTranResult ReadMemory(int axis, char letter, uint32_t address, std::array<uint8_t, N> &bytes);
     void OnCommReceive(TComm *sender, uint16_t count); // watcher thread
+    bool MoveReceived(int count); // either thread: port to ring, in order
     void OnWake();
     void OnKeepAlive();
 
     TComm comAmp;
     TReceiveRing m_ring;
+    std::mutex m_moveLock; // one reader at a time, so the ring keeps the line's order
     QTimer tmrContinue;
     QTimer m_deadline;
     int m_wakeFd = -1; // the watcher thread's doorbell for the waits

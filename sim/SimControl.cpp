@@ -135,6 +135,8 @@ std::string TSimControl::Help()
            "  log N [clear]                 the last commands the axis received\n"
            + std::string(TSimTrace::Help()) +
            "  linetime on|off | baud RATE | turnaround MS\n"
+           "  adapter latency MS            a USB adapter's latency timer: answer bytes reach the program\n"
+           "                                when it runs out or 62 bytes have gathered (0: no adapter)\n"
            "  cable | pull | plug           cable state; pull closes the pseudo-terminal, plug opens a new one\n"
            "  line                          the port settings the program set on the pseudo-terminal\n"
            "  help | quit\n";
@@ -179,7 +181,7 @@ std::string TSimControl::Execute(const std::string &commandLine, int64_t now)
 
     if (cmd == "help")
         return Ok("see ampsim --help; commands: status axis axis0 fault faults alarm history monitor motion plant op testrun tuning sysan watchdog peek "
-                  "poke reset stats log linetime baud turnaround cable pull plug line quit");
+                  "poke reset stats log linetime baud turnaround adapter cable pull plug line quit");
     if (cmd == "status")
         return Status();
     if (cmd == "axis")
@@ -302,6 +304,15 @@ std::string TSimControl::Execute(const std::string &commandLine, int64_t now)
         line.SetTurnaroundUs(ms * 1000);
         return Ok();
     }
+    if (cmd == "adapter") {
+        int64_t ms = 0;
+        if (w.size() == 1)
+            return Ok("latency=" + std::to_string(line.AdapterLatencyUs() / 1000));
+        if (w.size() != 3 || Lower(w[1]) != "latency" || !ParseNumber(w[2], ms) || ms < 0 || ms > 255)
+            return Error("usage: adapter latency MS (0..255)");
+        line.SetAdapterLatencyUs(ms * 1000);
+        return Ok();
+    }
     if (cmd == "cable") {
         if (!needHook(hooks.plugged))
             return Error("not available");
@@ -345,7 +356,9 @@ std::string TSimControl::Status()
     if (hooks.plugged)
         text += std::string("cable=") + (hooks.plugged() ? "plugged" : "pulled") + " ";
     text += "baud=" + std::to_string(line.Baud()) + " linetime=" + (line.LineTime() ? "on" : "off") +
-            " turnaround=" + std::to_string(line.TurnaroundUs() / 1000) + " axes=" + (axes.empty() ? "-" : axes);
+            " turnaround=" + std::to_string(line.TurnaroundUs() / 1000) +
+            (line.AdapterLatencyUs() ? " adapter=" + std::to_string(line.AdapterLatencyUs() / 1000) : std::string()) +
+            " axes=" + (axes.empty() ? "-" : axes);
     if (line.Axis0())
         text += " axis0=" + TSimFrame::Hex(uint32_t(line.Axis0()), 1);
     if (hooks.link)

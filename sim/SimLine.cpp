@@ -96,21 +96,45 @@ void TSimLine::Cancel(int axis, int64_t after)
 
 int64_t TSimLine::NextDue() const
 {
-    return output.empty() ? Never : output.front().due;
+    int64_t next = output.empty() ? Never : output.front().due;
+    if (!held.empty())
+        next = std::min(next, heldSince + adapterLatencyUs);
+    return next;
 }
 
 std::string TSimLine::TakeOutput(int64_t now)
 {
     std::string out;
+    auto release = [&] {
+        out += held;
+        held.clear();
+    };
+    if (adapterLatencyUs == 0 && !held.empty())
+        release(); // the adapter was taken away
     while (!output.empty() && output.front().due <= now) {
-        out += char(output.front().byte);
+        const TOut o = output.front();
         output.pop_front();
+        if (adapterLatencyUs == 0) {
+            out += char(o.byte);
+            continue;
+        }
+        // The timer ran out before this byte came off the line.
+        if (!held.empty() && heldSince + adapterLatencyUs <= o.due)
+            release();
+        if (held.empty())
+            heldSince = o.due;
+        held += char(o.byte);
+        if (held.size() >= AdapterPacket)
+            release();
     }
+    if (!held.empty() && heldSince + adapterLatencyUs <= now)
+        release();
     return out;
 }
 
 void TSimLine::DropAll()
 {
+    held.clear();
     output.clear();
     inputFreeAt = 0;
     outputFreeAt = 0;

@@ -63,6 +63,13 @@ public:
     bool LineTime() const { return lineTime; }
     void SetTurnaroundUs(int64_t us) { turnaroundUs = us < 0 ? 0 : us; }
     int64_t TurnaroundUs() const { return turnaroundUs; }
+    // A USB serial adapter between the line and the program: received bytes
+    // reach the program only when the adapter's latency timer, started by
+    // the first byte it holds, runs out, or when a packet's worth of bytes
+    // (62) has gathered. 0: no adapter, bytes pass at once.
+    static constexpr size_t AdapterPacket = 62;
+    void SetAdapterLatencyUs(int64_t us) { adapterLatencyUs = us < 0 ? 0 : us; }
+    int64_t AdapterLatencyUs() const { return adapterLatencyUs; }
     // One character on the line: 12 bit times.
     int64_t CharTimeUs() const { return int64_t(BitsPerChar) * 1000000 / baud; }
     // The program's character time-out at this bit rate.
@@ -75,7 +82,7 @@ public:
     int64_t NextDue() const;
     // The answer bytes due by now, removed from the queue, in line order.
     std::string TakeOutput(int64_t now);
-    bool OutputPending() const { return !output.empty(); }
+    bool OutputPending() const { return !output.empty() || !held.empty(); }
     // When the last byte fed in is complete on the line.
     int64_t InputDoneAt() const { return inputFreeAt; }
     // The cable is gone: nothing in flight survives.
@@ -104,6 +111,9 @@ private:
     int baud = 9600;
     bool lineTime = false;
     int64_t turnaroundUs = 1000;
+    int64_t adapterLatencyUs = 0;
+    std::string held;      // answer bytes the adapter has not passed on yet
+    int64_t heldSince = 0; // when the first of them came off the line
 
     int64_t inputFreeAt = 0;  // when the last received character is complete
     std::deque<TOut> output;

@@ -1328,6 +1328,10 @@ Do not use this function on a vertical (gravity) axis.</translation>
         <source>一覧から選択</source>
         <translation>Choose from the list</translation>
     </message>
+    <message>
+        <source>受信遅延</source>
+        <translation>Receive latency</translation>
+    </message>
 </context>
 <context>
     <name>TFMEnvironment</name>
@@ -1557,6 +1561,10 @@ is replaced by a new one. Go on?</translation>
     <message>
         <source>合計</source>
         <translation>Total</translation>
+    </message>
+    <message>
+        <source>受信遅延</source>
+        <translation>Receive latency</translation>
     </message>
 </context>
 <context>
@@ -3388,6 +3396,29 @@ Make sure the surroundings are safe before you run it.</translation>
     <message>
         <source>印刷中です。お待ちください。</source>
         <translation>Printing. Please wait.</translation>
+    </message>
+</context>
+<context>
+    <name>TLineLatency</name>
+    <message>
+        <source>低遅延: オン</source>
+        <translation>low latency: on</translation>
+    </message>
+    <message>
+        <source>このデバイスでは使用できません</source>
+        <translation>not supported by this device</translation>
+    </message>
+    <message>
+        <source>レイテンシタイマ %1 ms: 下げられませんでした</source>
+        <translation>latency timer %1 ms: could not be lowered</translation>
+    </message>
+    <message>
+        <source>まだ開いていません</source>
+        <translation>not opened yet</translation>
+    </message>
+    <message>
+        <source>udev の規則で latency_timer を 1 にするか、root で %1 に 1 を書き込んでください。</source>
+        <translation>Set latency_timer to 1 with a udev rule, or write 1 to %1 as root.</translation>
     </message>
 </context>
 <context>

@@ -740,6 +740,7 @@ void TCli::PrintStats(QTextStream &err, const TTranAmp &amp)
     row(QStringLiteral("total"), stats.Total());
     if (stats.nestedRefused)
         err << "  nested transactions refused: " << stats.nestedRefused << "\n";
+    err << "  " << amp.DeviceName() << ": " << amp.Latency().Text() << "\n";
     err.flush();
 }
 

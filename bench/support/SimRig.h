@@ -48,10 +48,13 @@ public:
 
 // The simulator in a thread of this process: one axis of model A, or
 // axes 1 to n of the sample's three models in turn (A, B, C, A, ...).
+// adapterLatencyMs: a USB serial adapter's latency timer between the line
+// and the program (16 ms is the FTDI default, 1 ms its low-latency mode; 0:
+// a port without one).
 class TBench
 {
 public:
-    explicit TBench(int axes = 1)
+    explicit TBench(int axes = 1, int adapterLatencyMs = 0)
     {
         std::string error;
         if (!simDatabase.Open(TUVANTA_BIN_DIR "/Sample.ad0", &error))
@@ -62,6 +65,7 @@ public:
         // the threads and the modules: what the line time comes on top of.
         line.SetLineTime(!getenv("BENCH_NO_LINE_TIME"));
         line.SetTurnaroundUs(0);
+        line.SetAdapterLatencyUs(int64_t(adapterLatencyMs) * 1000);
         const uint32_t codes[] = {CodeA, 0x00A102, 0x00C201};
         for (int n = 1; n <= axes; ++n)
             line.AddAxis(n, codes[(n - 1) % 3], TSimServer::Now());
@@ -108,6 +112,12 @@ public:
     TDMMain dmMain{intf};
     bool ready = false;
 };
+
+// The benchmarks with a USB adapter take one argument, its latency timer.
+inline void AdapterArgs(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("adapter_ms")->Arg(16)->Arg(1);
+}
 
 inline void Report(benchmark::State &state, TCountingAmp &amp, double wallMs)
 {

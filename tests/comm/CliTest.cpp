@@ -229,6 +229,8 @@ TEST(CliStats, PrintedAfterTheCommand)
     EXPECT_FALSE(plain.err.contains(QStringLiteral("line statistics")));
     EXPECT_TRUE(stats.err.contains(QStringLiteral("line statistics")));
     EXPECT_TRUE(stats.err.contains(QStringLiteral("  #3 1 0 1 0 0 0\n"))) << stats.err.toStdString();
+    // What the line got for low latency: a pseudo-terminal has no such mode.
+    EXPECT_TRUE(stats.err.contains(QStringLiteral(": not supported by this device\n"))) << stats.err.toStdString();
 
     const CliRun silent = RunCli(Args("--device PTY --baud 57600 --stats identify 3"), TPeerHandler());
     EXPECT_EQ(silent.status, 3);

@@ -260,6 +260,15 @@ INSTANTIATE_TEST_SUITE_P(
                          return Answering([](const TPeerEvent &) { return TPeerReply{TPtyPeer::Frame("0123ABC"), 25, 25}; });
                      },
                      trOk, "0123ABC", 1, 0},
+        // Both the watcher and the waiting transaction read the port: a long
+        // answer a byte a millisecond keeps its order.
+        TransactCase{"LongAnswerByteByByte",
+                     [] {
+                         return Answering([](const TPeerEvent &) {
+                             return TPeerReply{TPtyPeer::Frame("0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"), 0, 1};
+                         });
+                     },
+                     trOk, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", 1, 0},
         TransactCase{"BadCheckThenGoodAnswer",
                      [] {
                          return Answering([](const TPeerEvent &f) {

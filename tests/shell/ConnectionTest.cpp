@@ -3,10 +3,12 @@
 #include "app/FMLineView.h"
 #include "comm/FMAxesCheck.h"
 #include "comm/FMCommSetting.h"
+#include "comm/FMLineStats.h"
 #include "comm/OpenProblem.h"
 #include "comm/SerialDevices.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -378,6 +380,37 @@ TEST_F(Connection, CommSettingsListTheDevicesThatExistAndPickingOneFillsPortOrPa
     TFMCommSetting none(nullptr, *env, empty.path());
     EXPECT_EQ(none.cboxDevices->count(), 0);
     EXPECT_FALSE(none.cboxDevices->isEnabled());
+}
+
+// What the line got for low latency shows in the statistics window and, for
+// the device the dialog names, in the communication settings. The
+// simulator's pseudo-terminal has no such mode.
+TEST_F(Connection, LatencyStateShowsInTheStatisticsAndForTheDeviceOpened)
+{
+    StartSim({KnownAxis(1)});
+    MakeMain({1});
+    const QString notSupported = QStringLiteral("このデバイスでは使用できません");
+    {
+        TFMLineStats window(*engine);
+        EXPECT_EQ(window.lblLatency->text(), QStringLiteral("まだ開いていません (") + engine->DeviceName() + ")");
+    }
+    main->SetOnline(true);
+    ASSERT_TRUE(main->Online());
+    {
+        TFMLineStats window(*engine);
+        EXPECT_EQ(window.lblLatency->text(), notSupported + " (" + sim.Link() + ")");
+        EXPECT_TRUE(window.lblLatency->toolTip().isEmpty());
+    }
+    TFMCommSetting dialog(nullptr, *env);
+    EXPECT_EQ(dialog.lblLatency->text(), QStringLiteral("まだ開いていません"));
+    dialog.ShowLatency(engine->Latency(), engine->DeviceName());
+    EXPECT_EQ(dialog.lblLatency->text(), notSupported);
+    // Another device is unknown until the line opens it.
+    dialog.edtDevice->setText(sim.Link() + "-other");
+    EXPECT_EQ(dialog.lblLatency->text(), QStringLiteral("まだ開いていません"));
+    dialog.edtDevice->setText(" " + sim.Link() + " ");
+    EXPECT_EQ(dialog.lblLatency->text(), notSupported);
+    dialog.reject();
 }
 
 TEST_F(Connection, PortBeyondTheSerialComponentIsReportedWithItsNumber)

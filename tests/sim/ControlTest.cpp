@@ -198,6 +198,21 @@ TEST_F(SimControlTest, ConfiguredLineTimeShowsInStatus)
     EXPECT_EQ(line.TurnaroundUs(), 2000);
 }
 
+TEST_F(SimControlTest, AdapterLatencyIsSetInMillisecondsAndShowsInStatus)
+{
+    EXPECT_EQ(Do("adapter"), "ok latency=0");
+    EXPECT_EQ(Do("adapter latency 16"), "ok");
+    EXPECT_EQ(line.AdapterLatencyUs(), 16000);
+    EXPECT_EQ(Do("adapter"), "ok latency=16");
+    EXPECT_EQ(Do("status"), "ok cable=plugged baud=9600 linetime=off turnaround=1 adapter=16 axes=1:00012A,2:00012A link=/x");
+    for (const char *bad : {"adapter latency", "adapter latency -1", "adapter latency 256", "adapter timer 1",
+                            "adapter latency 1 2"})
+        EXPECT_EQ(Do(bad), "error usage: adapter latency MS (0..255)") << bad;
+    EXPECT_EQ(line.AdapterLatencyUs(), 16000);
+    EXPECT_EQ(Do("adapter latency 0"), "ok");
+    EXPECT_EQ(line.AdapterLatencyUs(), 0);
+}
+
 TEST(SimControlNumbers, ParseHexAndNumbers)
 {
     uint32_t h = 0;

@@ -259,6 +259,62 @@ TEST_F(SimLineTest, LineTimeTakesTwelveBitTimesPerCharacterPlusTurnarounds)
     EXPECT_EQ(line.CharTimeUs(), 12 * 1000000 / 1200);
 }
 
+// A USB adapter holds each answer for its latency timer from the first byte
+// it holds: every turn of a transaction pays it once. A timer shorter than
+// an answer passes the answer in pieces, the last one held from its own
+// first byte.
+TEST_F(SimLineTest, AdapterLatencyHoldsEveryAnswerForItsTimer)
+{
+    line.SetLineTime(true);
+    line.SetBaud(57600);
+    line.SetTurnaroundUs(0);
+    const int64_t c = line.CharTimeUs();
+    struct TCase {
+        int64_t latencyUs;
+        int64_t chars; // character times from the first byte sent to the ACK taken
+    } cases[] = {
+        // ENQ addr and EOT | the frame out and the answer's STX | the program's EOT and ACK.
+        {16000, 3 + 11 + 2},
+        // 1 ms holds five characters at 57600 bit/s: the 20-character answer
+        // comes in four pieces, the last one from its 16th character on.
+        {1000, 3 + 11 + 15 + 2},
+        {0, 2 + 1 + 10 + 20 + 1 + 1},
+    };
+    for (const TCase &k : cases) {
+        line.SetAdapterLatencyUs(k.latencyUs);
+        const int64_t start = peer.now;
+        EXPECT_EQ(peer.Command(1, "MF8000"), "0001020304050607") << k.latencyUs;
+        const int64_t held = k.latencyUs ? 3 * k.latencyUs : 0;
+        EXPECT_EQ(peer.now - start, k.chars * c + held) << k.latencyUs;
+    }
+}
+
+TEST_F(SimLineTest, AdapterPassesAFullPacketAtOnceAndHoldsTheRest)
+{
+    line.SetLineTime(true);
+    line.SetBaud(57600);
+    line.SetTurnaroundUs(0);
+    line.SetAdapterLatencyUs(16000);
+    std::string error;
+    ASSERT_TRUE(line.Axis(1)->Faults().Set({"long", "100"}, line.CharTimeoutMs(), &error)) << error;
+    const int64_t c = line.CharTimeUs();
+    peer.Send(ENQ + std::string(1, char(TSimFrame::AddressByte(1))));
+    ASSERT_EQ(peer.Receive(), EOT);
+    const int64_t sent = peer.now;
+    peer.Send(peer.Frame("H0"));
+    const int64_t first = sent + (4 + 2 + 1) * c; // STX H 0 ETX check, then the answer's STX
+    const int64_t packet = first + int64_t(TSimLine::AdapterPacket - 1) * c;
+    EXPECT_EQ(line.TakeOutput(packet - 1), "");
+    EXPECT_EQ(line.TakeOutput(packet).size(), TSimLine::AdapterPacket);
+    // The 42 bytes after the packet: the timer starts again with the first of them.
+    EXPECT_EQ(line.NextDue(), packet + c);
+    EXPECT_EQ(line.TakeOutput(packet + c + 16000 - 1), ""); // all of them are off the line by now
+    EXPECT_EQ(line.NextDue(), packet + c + 16000);
+    const std::string rest = line.TakeOutput(packet + c + 16000);
+    EXPECT_EQ(rest.size(), 104 - TSimLine::AdapterPacket);
+    EXPECT_FALSE(line.OutputPending());
+}
+
 TEST_F(SimLineTest, CharacterTimeOutFollowsTheBitRate)
 {
     EXPECT_EQ(TSimLine::CharTimeoutMs(57600), 75);

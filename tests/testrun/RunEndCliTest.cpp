@@ -138,8 +138,13 @@ TEST_F(RunEndCli, SignalsEndTheRunInOrder)
 TEST_F(RunEndCli, SignalDuringTheStartEndsToo)
 {
     Control("log 1 clear");
-    // The pre-check answers busy for a while, so the signal lands there.
-    Control("tuning 1 WA1 10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10");
+    // The pre-check answers busy for a while, so the signal lands there: it
+    // polls without a pause, so the while is counted in answers, and a
+    // quick engine goes through twenty before a loaded test sees the first.
+    std::string busy = "10";
+    for (int i = 1; i < 400; ++i)
+        busy += ",10";
+    Control("tuning 1 WA1 " + busy);
     Start("tune notch 1 --torque 100");
     ASSERT_GE(WaitLogged("WA1", 20000), 0);
     ::kill(pid_t(cli.processId()), SIGTERM);
