@@ -1,4 +1,5 @@
 #include "ZnLibs/ZnPrinter.h"
+#include "ZnLibs/SafeWrite.h"
 
 #include "ZnLibs/FMZnPreview.h"
 #include "ZnLibs/FMZnPrintProgress.h"
@@ -16,7 +17,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QtMath>
 #include <cmath>
@@ -489,10 +489,10 @@ bool TZnPrinter::SavePdf(const QString &path, int first, int last, QString *erro
     if (first > last)
         return false;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QString problem = SafeWrite::TargetProblem(path);
+    if (!problem.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = problem;
         return false;
     }
     // The PDF is made in memory first: its text layer is mended before
@@ -514,17 +514,10 @@ bool TZnPrinter::SavePdf(const QString &path, int first, int last, QString *erro
             textMap.AddPage(*pages[i - 1]);
         QByteArray pdf = buffer.data();
         textMap.Repair(pdf);
-        if (file.write(pdf) == pdf.size() && file.commit())
-            return true;
-        if (error)
-            *error = file.errorString();
-        return false;
+        return SafeWrite::Save(path, pdf, error);
     };
-    job.abort = [&] { file.cancelWriting(); };
-    const bool ok = PlayPages(job, first, last);
-    if (!ok && error && error->isEmpty() && file.error() != QFileDevice::NoError)
-        *error = file.errorString();
-    return ok;
+    job.abort = [] {};
+    return PlayPages(job, first, last);
 }
 
 bool TZnPrinter::SavePdfAs(QWidget *owner, int first, int last)

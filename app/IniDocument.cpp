@@ -1,9 +1,9 @@
 #include "app/IniDocument.h"
+#include "ZnLibs/SafeWrite.h"
 
 #include "ZnLibs/ShiftJis.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -110,20 +110,7 @@ QByteArray TIniDocument::ToBytes() const
 
 bool TIniDocument::Save(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return SafeWrite::Save(path, ToBytes(), error);
 }
 
 TIniDocument::TSection *TIniDocument::FindSection(const QString &name)

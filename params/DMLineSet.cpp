@@ -1,4 +1,5 @@
 #include "params/DMLineSet.h"
+#include "ZnLibs/SafeWrite.h"
 #include "ZnLibs/HexText.h"
 
 #include "app/DMEnvironment.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -249,10 +249,10 @@ bool TDMLineSet::Backup(const QString &folder, const QList<int> &axesAsked)
     if (outcome != TOutcome::Done)
         return false; // the temporary folder goes with temp
 
-    QSaveFile file(QDir(temp.path()).filePath(TLineManifest::FileName()));
-    const QByteArray json = manifest.ToJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    const QString manifestPath = QDir(temp.path()).filePath(TLineManifest::FileName());
+    QString why;
+    if (!SafeWrite::Save(manifestPath, manifest.ToJson(), &why)) {
+        error = QStringLiteral("cannot write %1: %2").arg(manifestPath, why);
         outcome = TOutcome::CannotWrite;
         return false;
     }

@@ -1,11 +1,11 @@
 #include "params/ParameterFile.h"
+#include "ZnLibs/SafeWrite.h"
 #include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ShiftJis.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
@@ -374,18 +374,5 @@ TParameterFile::TLoad TParameterFile::Load(const QString &fileName, TBuffer &ima
 bool TParameterFile::Save(const TBuffer &image, const QString &fileName, const QString &versionText,
                           QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = Format(image, versionText);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return SafeWrite::Save(fileName, Format(image, versionText), error);
 }

@@ -1,11 +1,12 @@
 #include "sysanalysis/FMBodePlot.h"
+#include <QBuffer>
+#include "ZnLibs/SafeWrite.h"
 
 #include "sysanalysis/BodeScale.h"
 #include "trace/FMTracePlot.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -161,12 +162,11 @@ bool TFMBodePlot::SavePng(const TMachineResult &result, const QString &path, QSt
         d.gainRange = a.range;
         d.gainOffset = a.offset;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && Render(d).save(&file, "PNG") && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!Render(d).save(&png, "PNG"))
+        return false;
+    return SafeWrite::Save(path, png.data(), error);
 }
 
 void TFMBodePlot::resizeEvent(QResizeEvent *)

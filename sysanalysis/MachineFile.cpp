@@ -1,4 +1,5 @@
 #include "sysanalysis/MachineFile.h"
+#include "ZnLibs/SafeWrite.h"
 #include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ShiftJis.h"
@@ -6,7 +7,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -250,13 +250,7 @@ bool TMachineFile::ReadResult(const QByteArray &bytes, std::vector<TMachineResul
 
 bool TMachineFile::Save(const QString &fileName, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeWrite::Save(fileName, bytes, error);
 }
 
 bool TMachineFile::Load(const QString &fileName, QByteArray &bytes, QString *error)

@@ -1,4 +1,5 @@
 #include "trace/TraceFile.h"
+#include "ZnLibs/SafeWrite.h"
 #include "ZnLibs/HexText.h"
 
 #include "ZnLibs/ShiftJis.h"
@@ -6,7 +7,6 @@
 #include "trace/TraceTables.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -293,14 +293,7 @@ bool TTraceFile::Read(const QByteArray &bytes, TTrace &trace)
 
 bool TTraceFile::Save(const QString &fileName, const TTrace &trace, const TTraceTables &tables, QString *error)
 {
-    const QByteArray bytes = Write(trace, tables);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeWrite::Save(fileName, Write(trace, tables), error);
 }
 
 bool TTraceFile::Load(const QString &fileName, TTrace &trace, bool &rejected, QString *error)
@@ -349,14 +342,7 @@ QByteArray TTraceFile::Csv(const TTrace &trace, const TTraceTables &tables)
 
 bool TTraceFile::SaveCsv(const QString &fileName, const TTrace &trace, const TTraceTables &tables, QString *error)
 {
-    const QByteArray bytes = Csv(trace, tables);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeWrite::Save(fileName, Csv(trace, tables), error);
 }
 
 QString TTraceFile::HexField(int64_t value, int width)

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>SafeWrite</name>
+    <message>
+        <source>リンク先がありません。</source>
+        <translation>The link leads nowhere.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>Not a regular file.</translation>
+    </message>
+</context>
+<context>
     <name>TDMAdjust</name>
     <message>
         <source>アナログ速度指令／トルク指令オートオフセット調整</source>

@@ -1,4 +1,6 @@
 #include "app/cli/Cli.h"
+#include <QBuffer>
+#include "ZnLibs/SafeWrite.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliSupport.h"
 #include "params/RPLineSet.h"
@@ -8,7 +10,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -83,12 +84,9 @@ int main(int argc, char **argv)
                 QPainter p(&image);
                 TFMTracePlot::Paint(p, d);
             }
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit())
-                return true;
-            if (error)
-                *error = file.errorString();
-            return false;
+            QBuffer png;
+            png.open(QIODevice::WriteOnly);
+            return image.save(&png, "PNG") && SafeWrite::Save(path, png.data(), error);
         });
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
