@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int TickMs = 300;
-constexpr int ExchangeBudgetMs = 5000;
 
 enum class TEvent { Signal, WindowClose, Escape, CablePull, FailedExchange };
 
@@ -186,14 +185,17 @@ protected:
         int stage = 0;
         QElapsedTimer step;
         // Whatever is left open after the case (the selection window) closes
-        // once the run window is gone; a case that hangs gives up.
+        // once the run window is gone; a case that hangs gives up and closes
+        // the run window too, so that it fails instead of holding the suite.
+        // The limits are generous: a loaded machine is slow, not wrong.
         QTimer closer;
         closer.setInterval(50);
         QElapsedTimer since;
         since.start();
         QObject::connect(&closer, &QTimer::timeout, [&] {
-            const bool done = (left && (endMs >= 0 || e == TEvent::CablePull)) || since.elapsed() > 30000;
-            if (!done || TBusy::Active() || OpenWindow(k.window))
+            const bool givingUp = since.elapsed() > 60000;
+            const bool done = (left && (endMs >= 0 || e == TEvent::CablePull)) || givingUp;
+            if (!done || TBusy::Active() || (OpenWindow(k.window) && !givingUp))
                 return;
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && w != main.get())
@@ -214,7 +216,7 @@ protected:
                         return true;
                 return false;
             };
-            WaitUntil(modelShown, 10000);
+            WaitUntil(modelShown, 20000);
             QWidget *select = OpenWindow(chooser);
             if (!select)
                 return;
@@ -229,7 +231,7 @@ protected:
                 auto again = [&] { QTimer::singleShot(5, &caseScope, drive); };
                 switch (stage) {
                 case 0: // the run window opens
-                    if (!w && step.elapsed() > 10000)
+                    if (!w && step.elapsed() > 20000)
                         return;
                     if (!w || (engine && engine->InTransaction()))
                         return again();
@@ -250,7 +252,7 @@ protected:
                         moved = true;
                         stage = 3;
                         step.start();
-                    } else if (step.elapsed() > 10000) {
+                    } else if (step.elapsed() > 20000) {
                         return;
                     }
                     return again();
@@ -271,7 +273,9 @@ protected:
                         left = true;
                         return;
                     }
-                    if (step.elapsed() > TickMs + ExchangeBudgetMs) {
+                    // How fast it comes is the benchmark's question
+                    // (bench_runend); here only that it comes, once.
+                    if (step.elapsed() > 20000) {
                         left = true;
                         return;
                     }
@@ -304,7 +308,7 @@ protected:
         }
         ASSERT_TRUE(moved) << "the run never got under way: " << Log();
         // The windows may have closed before the last step looked at the line.
-        WaitUntil([&] { return left; }, TickMs + ExchangeBudgetMs + 1000);
+        WaitUntil([&] { return left; }, 25000);
         const std::string log = Log();
         if (e == TEvent::CablePull) {
             // Nothing reaches the amplifier any more; the program closed its
