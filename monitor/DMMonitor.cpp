@@ -1,4 +1,5 @@
 #include "monitor/DMMonitor.h"
+#include "defdb/ValueCodec.h"
 #include "defdb/DecimalRead.h"
 
 #include "app/AppContext.h"
@@ -99,7 +100,7 @@ QString TDMMonitor::CellText(int position, TColumn column) const
     case colSymbol: return d.symbol;
     case colName: return d.name;
     case colNow: return MonitorText::ValueText(now[size_t(position)], d, decimals, tables.TableData());
-    case colUnit: return MonitorText::UnitText(d, decimals.unitSelector);
+    case colUnit: return ValueCodec::UnitText(d, decimals.unitSelector);
     default: return QString();
     }
 }

@@ -1,4 +1,5 @@
 #include "monitor/DMMultiMonitor.h"
+#include "defdb/ValueCodec.h"
 #include "ZnLibs/HexText.h"
 #include "defdb/DecimalRead.h"
 
@@ -113,7 +114,7 @@ QString TDMMultiMonitor::CellText(int slot, TColumn column) const
     case colSymbol: return d.symbol;
     case colName: return d.name;
     case colNow: return MonitorText::ValueText(v.now, d, s, tables.TableData());
-    case colUnit: return MonitorText::UnitText(d, s.unitSelector);
+    case colUnit: return ValueCodec::UnitText(d, s.unitSelector);
     default: return QString();
     }
 }

@@ -31,18 +31,6 @@ QString OverMaximum()
     return QStringLiteral("Over maximum");
 }
 
-QString FixedText(qint64 value, int places)
-{
-    if (places <= 0)
-        return QString::number(value);
-    // Integer digits with the point inserted: no rounding can creep in.
-    const bool negative = value < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
-    QString digits = QString::number(magnitude).rightJustified(places + 1, u'0');
-    digits.insert(digits.size() - places, u'.');
-    return negative ? u'-' + digits : digits;
-}
-
 QString ValueText(std::optional<qint32> now, const TParamDef &def, const TDecimalSettings &settings,
                   const TTableDataRows &tableData)
 {
@@ -65,7 +53,7 @@ QString ValueText(std::optional<qint32> now, const TParamDef &def, const TDecima
     case 4:
         if (power <= 0)
             return Unshowable;
-        return OutOfRange(v, min, max).value_or(FixedText(v, power));
+        return OutOfRange(v, min, max).value_or(ValueCodec::FixedText(v, power));
     case 5:
         return Unshowable;
     case 6:
@@ -78,25 +66,14 @@ QString ValueText(std::optional<qint32> now, const TParamDef &def, const TDecima
     case 8:
         if (power < 0)
             return Unshowable;
-        return OutOfRange(v, min, max).value_or(FixedText(v, power));
+        return OutOfRange(v, min, max).value_or(ValueCodec::FixedText(v, power));
     case 9:
-        return OutOfRange(v, min, max).value_or(FixedText(v, settings.places9));
+        return OutOfRange(v, min, max).value_or(ValueCodec::FixedText(v, settings.places9));
     case 10:
-        return OutOfRange(v, min, max).value_or(FixedText(v, settings.places10));
+        return OutOfRange(v, min, max).value_or(ValueCodec::FixedText(v, settings.places10));
     default:
         return QString();
     }
-}
-
-QString UnitText(const TParamDef &def, int unitSelector)
-{
-    if (def.dataForm == 9 || def.dataForm == 10) {
-        if (unitSelector == 1)
-            return def.unit2;
-        if (unitSelector == 2)
-            return def.unit3;
-    }
-    return def.unit;
 }
 
 QString PageText(std::optional<qint32> pageNo)

@@ -17,11 +17,7 @@ QString OverMaximum();
 // The value cell; empty while no value was read and for LENGTH 0.
 QString ValueText(std::optional<qint32> now, const TParamDef &def, const TDecimalSettings &settings,
                   const TTableDataRows &tableData);
-// UNIT, or UNIT2 / UNIT3 for DATAFORM 9 and 10 by the unit selector.
-QString UnitText(const TParamDef &def, int unitSelector);
 // PAGE_NO as at least two upper-case hexadecimal digits; nothing for null.
 QString PageText(std::optional<qint32> pageNo);
-// value / 10^places written with exactly that many places ("-1.500").
-QString FixedText(qint64 value, int places);
 
 } // namespace MonitorText

@@ -1,5 +1,6 @@
 // The monitor's own display rules, case by case.
 #include "monitor/DMMultiMonitor.h"
+#include "defdb/ValueCodec.h"
 #include "monitor/MonitorText.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,8 @@ TEST(MonitorText, UnitAndPage)
         QString form9, form2;
     } units[] = {{0, "u1", "u1"}, {1, "u2", "u1"}, {2, "u3", "u1"}, {3, "u1", "u1"}};
     for (const auto &u : units) {
-        EXPECT_EQ(MonitorText::UnitText(d9, u.selector), u.form9) << u.selector;
-        EXPECT_EQ(MonitorText::UnitText(d2, u.selector), u.form2) << u.selector;
+        EXPECT_EQ(ValueCodec::UnitText(d9, u.selector), u.form9) << u.selector;
+        EXPECT_EQ(ValueCodec::UnitText(d2, u.selector), u.form2) << u.selector;
     }
     EXPECT_EQ(MonitorText::PageText(26), "1A");
     EXPECT_EQ(MonitorText::PageText(10), "0A");
