@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
-#include <optional>
 
 class QBoxLayout;
 class QButtonGroup;

@@ -95,11 +95,6 @@ void TakeLineOptions(TCliRun &run, const TOpts &o, bool japanese)
     run.baud = o.baud;
 }
 
-QString Hex2(uint8_t b)
-{
-    return HexText::Of(b, 2);
-}
-
 // "general,system,motor" to TDMLoadSave kinds; 0 for a word it does not know.
 int ParseKinds(const QString &text)
 {
@@ -648,7 +643,7 @@ int TCli::Read(TTranAmp &amp, int axis, uint32_t address, int count)
             if (r != trOk)
                 return Fail(amp, r, axis);
             for (uint8_t b : bytes)
-                pairs << Hex2(b);
+                pairs << HexText::Of(b, 2);
             at += 8;
             left -= 8;
         } else {
@@ -658,7 +653,7 @@ int TCli::Read(TTranAmp &amp, int axis, uint32_t address, int count)
                 return Fail(amp, r, axis);
             const int take = std::min(left, 4);
             for (int i = 0; i < take; ++i)
-                pairs << Hex2(bytes[size_t(i)]);
+                pairs << HexText::Of(bytes[size_t(i)], 2);
             at += uint32_t(take);
             left -= take;
         }
