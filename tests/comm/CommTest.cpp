@@ -330,9 +330,15 @@ TEST_F(CommOnPty, AFailingCallbackDoesNotEndTheWatcher)
     peer.Start([](const TPeerEvent &) { return TPeerReply{"ab"}; });
     comm.WriteText("x");
     ASSERT_TRUE(Eventually([&] { return calls.load() >= 1; }));
+    // The first call may still be dropping bytes when the next ones come, and
+    // drop them too: ask again until a later call shows the watcher goes on.
     const int before = calls;
-    comm.WriteText("y");
-    EXPECT_TRUE(Eventually([&] { return calls.load() > before; }));
+    bool again = false;
+    for (int i = 0; i < 10 && !again; ++i) {
+        comm.WriteText("y");
+        again = Eventually([&] { return calls.load() > before; }, 300ms);
+    }
+    EXPECT_TRUE(again);
     std::this_thread::sleep_for(50ms);
     EXPECT_LT(calls.load(), before + 5) << "unread bytes kept the watcher busy";
 }
