@@ -224,6 +224,12 @@ void TComm::SetEventMask(TCommEventMask mask)
         m_watch->Nudge();
 }
 
+void TComm::ResumeReceiveWatch()
+{
+    if (m_watch)
+        m_watch->Resume();
+}
+
 void TComm::WriteBuffer(const void *bytes, int count)
 {
     if (!IsOpen())

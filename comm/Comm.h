@@ -124,8 +124,12 @@ public:
     void SetDtrState(bool on);
     void SetRtsState(bool on);
 
-    // Callbacks, called on the watcher thread while the port is open.
+    // Callbacks, called on the watcher thread while the port is open. A
+    // receive callback may leave the bytes in the port when another thread
+    // reads them itself; the watcher then holds back for a millisecond, or
+    // until ResumeReceiveWatch().
     void SetOnCommReceive(TCommCountEvent handler);
+    void ResumeReceiveWatch();
     void SetOnCommTransmit(TCommCountEvent handler);
     void SetOnCommEvent(TCommLineEvent handler);
 

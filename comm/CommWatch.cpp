@@ -15,6 +15,9 @@ namespace {
 constexpr TCommEventMask ModemEvents = evCts | evDsr | evRlsd | evRing;
 constexpr int ModemSampleMs = 50; // the OS offers no poll() event for modem lines
 constexpr int TxSampleMs = 2;
+// A receive callback that leaves the bytes in the port (a reader on another
+// thread takes them itself) is asked again after this, or when resumed.
+constexpr int HoldBackMs = 1;
 
 } // namespace
 
@@ -73,6 +76,12 @@ void TCommWatch::Nudge(bool wroteBytes)
     Wake();
 }
 
+void TCommWatch::Resume()
+{
+    if (m_holdingBack.load())
+        Wake();
+}
+
 void TCommWatch::Wake()
 {
     if (m_wakeFd < 0)
@@ -120,6 +129,18 @@ void TCommWatch::Run()
             } else if (waiting > 0) {
                 m_comm.FireReceive(uint16_t(std::min(waiting, 0xFFFF)));
                 handled = true;
+                int left = 0;
+                if (::ioctl(m_fd, FIONREAD, &left) == 0 && left >= waiting) {
+                    // Nothing was taken: wait for the wake-up channel alone
+                    // for a while instead of spinning on a readable port.
+                    m_holdingBack = true;
+                    pollfd wake{m_wakeFd, POLLIN, 0};
+                    if (::poll(&wake, 1, HoldBackMs) > 0) {
+                        uint64_t drained;
+                        [[maybe_unused]] ssize_t r = ::read(m_wakeFd, &drained, sizeof drained);
+                    }
+                    m_holdingBack = false;
+                }
             } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 hungUp = true;
             } else {

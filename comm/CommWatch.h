@@ -22,6 +22,9 @@ public:
     void Stop();
     // Re-reads the event mask, or starts watching for the end of a write.
     void Nudge(bool wroteBytes = false);
+    // Looks at the port again at once if the watcher is holding back
+    // because the receive callback left the bytes where they were.
+    void Resume();
 
 private:
     void Run();
@@ -34,5 +37,6 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_txPending{false};
+    std::atomic<bool> m_holdingBack{false};
     uint16_t m_modemAtStart = 0;
 };

@@ -230,9 +230,15 @@ void TTranAmp::BlockUntilWoken(uint32_t ms)
             ms -= DirectWaitMs;
         }
     }
+    // Asleep in the event loop, this thread reads nothing: the watcher takes
+    // the bytes and rings.
+    const bool readingItself = m_readingItself.exchange(false);
+    if (readingItself)
+        comAmp.ResumeReceiveWatch();
     m_deadline.start(int(std::min<uint32_t>(ms, INT_MAX)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     m_deadline.stop();
+    m_readingItself = readingItself;
 }
 
 void TTranAmp::Pause(uint32_t ms)
@@ -247,13 +253,18 @@ void TTranAmp::Pause(uint32_t ms)
     }
 }
 
-bool TTranAmp::ReceiveByte(uint32_t t, uint8_t &byte)
+// Waits until done() holds or t ms have passed. What has arrived is looked at
+// before the event loop runs: the byte that ends a turn of the protocol is
+// answered at once, and events still run before every sleep.
+template <class Done> bool TTranAmp::WaitUntil(uint32_t t, Done done)
 {
     const uint32_t start = TickCount();
     for (;;) {
+        if (done())
+            return true;
         LetEventsRun();
         const uint32_t elapsed = TickCount() - start;
-        if (m_ring.Take(byte))
+        if (done())
             return true;
         if (elapsed >= t)
             return false;
@@ -261,42 +272,31 @@ bool TTranAmp::ReceiveByte(uint32_t t, uint8_t &byte)
     }
 }
 
+bool TTranAmp::ReceiveByte(uint32_t t, uint8_t &byte)
+{
+    return WaitUntil(t, [&] { return m_ring.Take(byte); });
+}
+
 bool TTranAmp::WaitFor(uint32_t t, uint8_t value)
 {
-    const uint32_t start = TickCount();
-    for (;;) {
-        LetEventsRun();
-        const uint32_t elapsed = TickCount() - start;
+    return WaitUntil(t, [&] {
         uint8_t byte;
         while (m_ring.Take(byte)) {
             if (byte == value)
                 return true;
         }
-        if (elapsed >= t)
-            return false;
-        BlockUntilWoken(t - elapsed);
-    }
+        return false;
+    });
 }
 
 bool TTranAmp::ReceiveChars(uint32_t t, int n, QByteArray &text)
 {
-    uint8_t byte;
-    while (text.size() < n && m_ring.Take(byte))
-        text.append(char(byte));
-    if (text.size() >= n)
-        return true;
-    const uint32_t start = TickCount();
-    for (;;) {
-        LetEventsRun();
-        const uint32_t elapsed = TickCount() - start;
+    return WaitUntil(t, [&] {
+        uint8_t byte;
         while (text.size() < n && m_ring.Take(byte))
             text.append(char(byte));
-        if (text.size() >= n)
-            return true;
-        if (elapsed >= t)
-            return false;
-        BlockUntilWoken(t - elapsed);
-    }
+        return text.size() >= n;
+    });
 }
 
 // Up to count waiting bytes from the port into the ring. Both the watcher
@@ -319,9 +319,24 @@ bool TTranAmp::MoveReceived(int count)
     return any;
 }
 
+// Whatever has come so far, in the port or the ring, is not the answer to
+// what is sent next.
+void TTranAmp::DropReceived()
+{
+    int waiting = 0;
+    if (m_readingItself && ::ioctl(comAmp.Handle(), FIONREAD, &waiting) == 0 && waiting > 0)
+        MoveReceived(waiting);
+    m_ring.Clear();
+}
+
 // Watcher thread: bytes go into the ring, and a waiting transaction is woken.
+// While a transaction reads the port itself, the bytes are left to it: two
+// threads woken by every byte would hand each turn of the protocol over
+// between them.
 void TTranAmp::OnCommReceive(TComm *, uint16_t count)
 {
+    if (m_readingItself)
+        return;
     if (MoveReceived(count) && m_wakeFd >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
@@ -413,6 +428,7 @@ TTranResult TTranAmp::Transact(uint8_t addressByte, const QByteArray &command, Q
         return trCommError;
     }
     m_inTransaction = true;
+    m_readingItself = true;
     TBusy::TTransaction busy;
     TAxisLineStats &stats = m_stats.axes[addressByte & 0x0F];
     ++stats.transactions;
@@ -423,7 +439,7 @@ TTranResult TTranAmp::Transact(uint8_t addressByte, const QByteArray &command, Q
     bool answered = false;
 
     for (int attempt = 0; attempt < Tries; ++attempt) {
-        m_ring.Clear();
+        DropReceived();
         answered = false;
         ++stats.tries;
         SendPoll(addressByte);
@@ -445,7 +461,7 @@ TTranResult TTranAmp::Transact(uint8_t addressByte, const QByteArray &command, Q
             continue;
         answered = true;
 
-        m_ring.Clear();
+        DropReceived();
         Send(frame);
         if (!WaitFor(t, STX)) {
             ++stats.timeouts;
@@ -484,7 +500,7 @@ TTranResult TTranAmp::Transact(uint8_t addressByte, const QByteArray &command, Q
         }
 
         answer = text;
-        m_ring.Clear();
+        DropReceived();
         Send(EOT);
         if (WaitFor(t, ACK)) {
             result = trOk;
@@ -496,6 +512,7 @@ TTranResult TTranAmp::Transact(uint8_t addressByte, const QByteArray &command, Q
         result = trTimeout;
     if (result != trOk)
         ++stats.failed;
+    m_readingItself = false;
     m_inTransaction = false;
     tmrContinue.start();
     return result;

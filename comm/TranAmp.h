@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -140,6 +141,7 @@ private:
     void SendPoll(uint8_t addressByte); // ENQ and the address byte
     void LetEventsRun();
     void BlockUntilWoken(uint32_t ms);
+    template <class Done> bool WaitUntil(uint32_t t, Done done);
     void Pause(uint32_t ms);
     bool ReceiveByte(uint32_t t, uint8_t &byte);
     bool WaitFor(uint32_t t, uint8_t value);
@@ -150,6 +152,7 @@ private:
     TTranResult ReadMemory(int axis, char letter, uint32_t address, std::array<uint8_t, N> &bytes);
     void OnCommReceive(TComm *sender, uint16_t count); // watcher thread
     bool MoveReceived(int count); // either thread: port to ring, in order
+    void DropReceived();
     void OnWake();
     void OnKeepAlive();
 
@@ -162,6 +165,9 @@ private:
     QSocketNotifier *m_wakeNotifier = nullptr;
     bool m_portOpen = false;
     bool m_inTransaction = false;
+    // Set while a transaction waits on the port itself: the watcher leaves
+    // the bytes to it then.
+    std::atomic<bool> m_readingItself{false};
     TLineStats m_stats;
     QString m_lastOpenError;
     int m_lastOpenErrorCode = 0;

@@ -291,7 +291,7 @@ int TSimServer::Run(int signalFd)
         timespec timeout{};
         timespec *wait = nullptr;
         if (due != TSimLine::Never) {
-            const int64_t us = std::max<int64_t>(0, due - Now());
+            const int64_t us = std::max<int64_t>(0, due - Now() - config.wakeEarlyUs);
             timeout.tv_sec = time_t(us / 1000000);
             timeout.tv_nsec = long(us % 1000000) * 1000;
             wait = &timeout;

@@ -21,6 +21,12 @@ public:
         std::string control;   // Unix socket path; empty: none
         bool readStdin = false; // take control commands on standard input too
         bool verbose = false;   // one line per command on standard error
+        // Wakes this long before a byte is due and waits for it awake, so
+        // that with line-time emulation a byte leaves when the line would
+        // deliver it, not when the scheduler gets round to it. Costs that
+        // much processor time per byte; for benchmarks. 0: sleeps to the
+        // due time.
+        int wakeEarlyUs = 0;
     };
 
     TSimServer(TSimLine &line, TConfig config);

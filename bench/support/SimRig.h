@@ -71,6 +71,11 @@ public:
             line.AddAxis(n, codes[(n - 1) % 3], TSimServer::Now());
         TSimServer::TConfig config;
         config.link = dir.filePath(QStringLiteral("tty")).toStdString();
+        // The simulator thread's own lateness in waking for each answer's
+        // last byte (some 50 us on a virtual machine) is no part of the
+        // engine's turn-around: the simulator waits for it awake.
+        // BENCH_SIM_SLEEPS=1 measures with it.
+        config.wakeEarlyUs = getenv("BENCH_SIM_SLEEPS") ? 0 : 60;
         server = std::make_unique<TSimServer>(line, config);
         if (!server->Start(&error))
             return;

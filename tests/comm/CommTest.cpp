@@ -330,11 +330,47 @@ TEST_F(CommOnPty, AFailingCallbackDoesNotEndTheWatcher)
     peer.Start([](const TPeerEvent &) { return TPeerReply{"ab"}; });
     comm.WriteText("x");
     ASSERT_TRUE(Eventually([&] { return calls.load() >= 1; }));
+    // The first call may still be dropping bytes when the next ones come, and
+    // drop them too: ask again until a later call shows the watcher goes on.
     const int before = calls;
-    comm.WriteText("y");
-    EXPECT_TRUE(Eventually([&] { return calls.load() > before; }));
+    bool again = false;
+    for (int i = 0; i < 10 && !again; ++i) {
+        comm.WriteText("y");
+        again = Eventually([&] { return calls.load() > before; }, 300ms);
+    }
+    EXPECT_TRUE(again);
     std::this_thread::sleep_for(50ms);
     EXPECT_LT(calls.load(), before + 5) << "unread bytes kept the watcher busy";
+}
+
+// A callback may leave the bytes for another thread that reads the port
+// itself: the watcher then neither spins on the readable port nor loses the
+// bytes, and a resume brings it back at once.
+TEST_F(CommOnPty, BytesLeftInThePortHoldTheWatcherBackUntilResumed)
+{
+    std::atomic<bool> leave{true};
+    std::atomic<int> asked{0};
+    std::atomic<int> got{0};
+    comm.SetOnCommReceive([&](TComm *sender, uint16_t count) {
+        ++asked;
+        if (leave)
+            return;
+        char buf[64];
+        got += sender->ReadBuffer(buf, std::min<int>(count, sizeof buf));
+    });
+    comm.Open();
+    peer.Start([](const TPeerEvent &) { return TPeerReply{"abc"}; });
+    comm.WriteText("x");
+    ASSERT_TRUE(Eventually([&] { return asked.load() >= 1; }));
+    std::this_thread::sleep_for(100ms);
+    // About one question per millisecond; a spinning watcher asks
+    // hundreds of thousands of times.
+    EXPECT_LT(asked.load(), 1000);
+    EXPECT_EQ(got.load(), 0);
+
+    leave = false;
+    comm.ResumeReceiveWatch();
+    EXPECT_TRUE(Eventually([&] { return got.load() == 3; }, 500ms)) << got.load();
 }
 
 TEST_F(CommOnPty, NoCallbackAfterClose)

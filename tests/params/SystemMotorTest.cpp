@@ -195,10 +195,11 @@ TEST_F(SystemMotor, SystemRowsShowTheAmplifiersMemory)
 
 TEST_F(SystemMotor, CombinedMotorTextFromItsWords)
 {
-    Poke(1, 0xF8210, QByteArray::fromHex("0100020041424344454647484940"));
+    // Codes with letters: hexadecimal is upper case wherever it is written.
+    Poke(1, 0xF8210, QByteArray::fromHex("AB000F0A41424344454647484940"));
     Poke(1, 0xF821C, QByteArray::fromHex("494A"));
     auto w = Open<TFMSystemParameter>();
-    EXPECT_EQ(Cell(w->Table(), 11, 2), "ABCDEFGHIJ(0001-0002)");
+    EXPECT_EQ(Cell(w->Table(), 11, 2), "ABCDEFGHIJ(00AB-0A0F)");
 }
 
 TEST_F(SystemMotor, AnEditedItemIsWrittenInItsByteOrderAndNothingElseChanges)
