@@ -459,6 +459,7 @@ void TFMAlarm::PrintOrPreview(bool preview)
     {
         TRPAlarm report(this);
         report.SetContent(dm, source < 1);
+        report.SetJapanese(ctx.env.Japanese);
         ShowReport(report, preview);
     }
     if (wasRunning && source >= 1)

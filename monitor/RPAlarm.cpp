@@ -3,7 +3,6 @@
 #include "ZnLibs/ZnPrinter.h"
 #include "monitor/DMAlarm.h"
 
-#include <QFileInfo>
 #include <QPen>
 
 namespace {
@@ -65,33 +64,27 @@ void TRPAlarm::BuildPages(TZnPrinter &p)
 
     p.SetPen(QPen(Qt::black, 0));
     p.SetBrush(Qt::NoBrush);
+    // The body keeps the page font; the head is in the gothic of all heads.
+    const QFont body = p.Font();
     p.SetFontHeight(9);
     const int line = p.LineHeight() + 20;
-    const QDateTime when = printDate.isValid() ? printDate : QDateTime::currentDateTime();
-    p.TextBox(QRect(left, y, width, line), tr("印刷日時 : %1").arg(when.toString(QStringLiteral("yyyy/MM/dd hh:mm"))),
-              TZnPrinter::haRight, false);
-    p.TextBox(QRect(left, area.bottom() - 150 - line, width, line), tr("- %1 -").arg(1), TZnPrinter::haCentre, false);
-
-    p.SetFontHeight(16);
-    p.SetFontStyle(true);
-    const int titleHeight = p.LineHeight() + 40;
-    y += line;
-    p.TextBox(QRect(left, y, width, titleHeight), Title(), TZnPrinter::haCentre, false);
-    y += titleHeight + 60;
+    THeadLayout head;
+    head.date = QRect(left, y, width, line);
+    head.page = head.date.translated(0, line);
+    head.dateAlign = TZnPrinter::haRight;
+    head.points = 9;
+    head.title = QRect(left, y + line, width, 0);
+    head.titleBold = true;
+    y = DrawPageHead(p, head, 1) + 100;
 
     p.SetFontHeight(10);
-    p.SetFontStyle(false);
     const int row = p.LineHeight() + 50;
-    QStringList heading{tr("モータ型番 : %1").arg(motorModel.trimmed()), tr("アンプ型番 : %1").arg(ampModel.trimmed())};
-    if (fileView) {
-        heading << tr("ファイル名 : %1").arg(QFileInfo(fileName).fileName());
-        heading << tr("ファイル日付 : %1").arg(fileDate.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
-    }
-    for (const QString &text : heading) {
-        p.TextBox(QRect(left, y, width, row), text, TZnPrinter::haLeft, false);
-        y += row;
-    }
-    y += 60;
+    auto box = [&](int k) { return QRect(left, y + k * row, width, p.LineHeight()); };
+    DrawHeadModels(p, {motorModel, ampModel, fileView, fileName, fileDate}, {box(0), box(1), box(2), box(3)});
+    y += (fileView ? 4 : 2) * row + 60;
+    p.SetFont(body);
+    p.SetFontHeight(10);
+    p.SetFontStyle(false);
 
     const QList<int> widths{width * 12 / 100, width * 20 / 100, width * 43 / 100,
                             width - width * 12 / 100 - width * 20 / 100 - width * 43 / 100};

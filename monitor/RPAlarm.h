@@ -20,15 +20,13 @@ public:
 
     // Copies what the window shows; fileView adds the file's name and date.
     void SetContent(const TDMAlarm &alarm, bool fileView);
-    // The date printed; the time of building the pages when not set.
-    void SetPrintDate(const QDateTime &when) { printDate = when; }
 
 protected:
     void BuildPages(TZnPrinter &p) override;
 
 private:
     QString motorModel, ampModel, fileName;
-    QDateTime fileDate, printDate;
+    QDateTime fileDate;
     bool fileView = false;
     // Rows of four cells: the "Now" row, and Last1 .. Last7.
     QStringList nowRow;

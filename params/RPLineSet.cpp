@@ -27,13 +27,12 @@ TRPLineSet::TRPLineSet(QWidget *owner) : TRPUserParameter(QStringLiteral("LineSe
 void TRPLineSet::SetLineContent(const TLineReport &report)
 {
     line = report;
-    japanese = report.japanese;
+    SetJapanese(report.japanese);
 }
 
 void TRPLineSet::DrawCover(TZnPrinter &p, int &page)
 {
-    DrawTitle(p, Left, Right, 100);
-    DrawDateAndPage(p, 1500, 100, page);
+    DrawHead(p, Left, Right, 100, 1500, page);
     int y = 214;
     const int middle = 1100;
     p.Rectangle(Left, y, Right + 1, y + 2 * RowHeight + 1);
@@ -42,7 +41,7 @@ void TRPLineSet::DrawCover(TZnPrinter &p, int &page)
                   TZnPrinter::vaCentre, false);
     };
     const TLineManifest &m = line.manifest;
-    item(Left, middle, tr("作成日時 : %1").arg(m.created.isValid() ? DateText(m.created.toLocalTime(), japanese) : QString()));
+    item(Left, middle, tr("作成日時 : %1").arg(DateText(m.created.toLocalTime(), Japanese())));
     item(middle, Right, tr("通信ポート : %1   通信速度 : %2 bps").arg(m.port).arg(m.baud));
     y += RowHeight;
     item(Left, Right, tr("フォルダ : %1").arg(QDir::toNativeSeparators(line.folder)));
@@ -68,8 +67,7 @@ void TRPLineSet::DrawCover(TZnPrinter &p, int &page)
         if (y + lines * RowHeight > limit) {
             p.NewPage();
             ++page;
-            DrawTitle(p, Left, Right, 100);
-            DrawDateAndPage(p, 1500, 100, page);
+            DrawHead(p, Left, Right, 100, 1500, page);
             y = 214;
             head();
         }
@@ -79,14 +77,13 @@ void TRPLineSet::DrawCover(TZnPrinter &p, int &page)
 
 void TRPLineSet::BuildPages(TZnPrinter &p)
 {
-    built = printDate.isValid() ? printDate : QDateTime::currentDateTime();
     int page = 1;
     DrawCover(p, page);
     for (const TLineReport::TAxisList &axis : line.axes) {
         p.NewPage();
         ++page;
         SetContent(axis.list);
-        japanese = line.japanese;
+        SetJapanese(line.japanese);
         listTitle = tr("パラメータ一覧 [#%1]").arg(HexText::Of(axis.axis));
         BuildList(p, page);
     }

@@ -65,31 +65,6 @@ TRPParameterBase::TRPParameterBase(const QString &reportKey, const QString &titl
 {
 }
 
-QString TRPParameterBase::DateText(const QDateTime &when, bool japanese)
-{
-    if (japanese)
-        return when.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
-    static const char *const months[] = {"Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
-                                         "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
-    const QDate d = when.date();
-    return QStringLiteral("%1/%2/%3 %4")
-        .arg(QLatin1String(months[std::clamp(d.month(), 1, 12) - 1]))
-        .arg(d.day())
-        .arg(d.year())
-        .arg(when.toString(QStringLiteral("hh:mm")));
-}
-
-void TRPParameterBase::GothicFont(TZnPrinter &p)
-{
-    // Where the Windows gothic is missing, the IPA gothic of the same widths
-    // stands in (then the system's CJK gothic) rather than the page font's
-    // mincho.
-    p.SetFontName(QStringLiteral("Noto Sans CJK JP"));
-    p.SetFontName(QStringLiteral("IPAGothic"));
-    p.SetFontName(QStringLiteral("MS Gothic"));
-    p.SetFontName(QStringLiteral("ＭＳ ゴシック"));
-}
-
 void TRPParameterBase::PlainFont(TZnPrinter &p)
 {
     GothicFont(p);
@@ -99,22 +74,15 @@ void TRPParameterBase::PlainFont(TZnPrinter &p)
     p.SetBrush(Qt::NoBrush);
 }
 
-void TRPParameterBase::DrawTitle(TZnPrinter &p, int left, int right, int y, const QString &text)
+void TRPParameterBase::DrawHead(TZnPrinter &p, int left, int right, int y, int dateX, int page, const QString &text)
 {
-    GothicFont(p);
-    p.SetFontHeight(16);
-    p.SetFontStyle(false, false, true);
-    p.TextBox(QRect(left, y, right - left, p.LineHeight() + 10), text.isEmpty() ? Title() : text, TZnPrinter::haCentre, false);
+    THeadLayout head;
+    head.title = QRect(left, y, right - left, 0);
+    head.date = QRect(dateX, y, p.PaperSize().width() - dateX, RowHeight);
+    head.page = head.date.translated(0, RowHeight);
+    head.points = FontPoints;
+    DrawPageHead(p, head, page, text);
     PlainFont(p);
-}
-
-void TRPParameterBase::DrawDateAndPage(TZnPrinter &p, int x, int y, int page)
-{
-    PlainFont(p);
-    const int width = p.PaperSize().width() - x;
-    const QString date = (japanese ? tr("印刷日時 : ") : QStringLiteral("Print Date : ")) + DateText(built, japanese);
-    p.TextBox(QRect(x, y, width, RowHeight), date, TZnPrinter::haLeft, false);
-    p.TextBox(QRect(x, y + RowHeight, width, RowHeight), tr("ページ : %1").arg(page), TZnPrinter::haLeft, false);
 }
 
 int TRPParameterBase::RowLines(TZnPrinter &p, const QList<TColumnSpec> &columns, const QStringList &texts,

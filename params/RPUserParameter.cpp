@@ -3,7 +3,6 @@
 
 #include "ZnLibs/ZnPrinter.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -26,35 +25,26 @@ TRPUserParameter::TRPUserParameter(const QString &reportKey, const QString &titl
 void TRPUserParameter::SetContent(const TParameterReport &report)
 {
     content = report;
-    japanese = report.japanese;
+    SetJapanese(report.japanese);
 }
 
 void TRPUserParameter::DrawHeader(TZnPrinter &p, int page)
 {
-    DrawTitle(p, Left, Right, 100, listTitle);
-    DrawDateAndPage(p, 1500, 100, page);
+    DrawHead(p, Left, Right, 100, 1500, page, listTitle);
     int y = 214;
     const int middle = 1100;
     p.Rectangle(Left, y, Right + 1, 328 + 1);
-    auto line = [&](int from, int to, const QString &text) {
-        p.TextBox(QRect(from + CellMargin, y, to - from - 2 * CellMargin, RowHeight), text, TZnPrinter::haLeft,
-                  TZnPrinter::vaCentre, false);
+    auto box = [&](int from, int to, int row) {
+        return QRect(from + CellMargin, y + row * RowHeight, to - from - 2 * CellMargin, RowHeight);
     };
-    line(Left, middle, tr("モータ型番 : %1").arg(content.motorModel.trimmed()));
-    line(middle, Right, tr("アンプ型番 : %1").arg(content.ampModel.trimmed()));
-    y += RowHeight;
-    if (content.fileLine) {
-        line(Left, middle, tr("ファイル名 : %1").arg(QFileInfo(content.fileName).fileName()));
-        const QString date = content.fileDate.isValid() ? DateText(content.fileDate, japanese) : QString();
-        line(middle, Right, (japanese ? tr("ファイル日時 : ") : QStringLiteral("File Date : ")) + date);
-    }
-    y += RowHeight;
-    line(Left, Right, tr("表示レベル : %1").arg(content.levelName));
+    DrawHeadModels(p, {content.motorModel, content.ampModel, content.fileLine, content.fileName, content.fileDate},
+                   {box(Left, middle, 0), box(middle, Right, 0), box(Left, middle, 1), box(middle, Right, 1)});
+    p.TextBox(box(Left, Right, 2), tr("表示レベル : %1").arg(content.levelName), TZnPrinter::haLeft,
+              TZnPrinter::vaCentre, false);
 }
 
 void TRPUserParameter::BuildPages(TZnPrinter &p)
 {
-    built = printDate.isValid() ? printDate : QDateTime::currentDateTime();
     int page = 1;
     BuildList(p, page);
 }

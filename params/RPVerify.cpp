@@ -4,7 +4,6 @@
 #include "ZnLibs/ZnPrinter.h"
 #include "params/DMVerify.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -28,7 +27,7 @@ TRPVerify::TRPVerify(QWidget *owner) : TRPParameterBase(QStringLiteral("Matching
 
 void TRPVerify::SetContent(const TDMVerify &verify, bool isJapanese)
 {
-    japanese = isJapanese;
+    SetJapanese(isJapanese);
     rows.clear();
     for (int i = 0; i < verify.DifferenceCount(); ++i) {
         QStringList texts;
@@ -47,33 +46,27 @@ void TRPVerify::SetContent(const TDMVerify &verify, bool isJapanese)
 
 void TRPVerify::DrawHeader(TZnPrinter &p, int page)
 {
-    DrawTitle(p, Left, Right, 250);
-    DrawDateAndPage(p, 2270, 250, page);
+    DrawHead(p, Left, Right, 250, 2270, page);
     const int top = 364;
     p.Rectangle(Left, top, Right + 1, 478 + 1);
-    auto text = [&](int x, int y, int width, const QString &s, TZnPrinter::THAlign align) {
-        p.TextBox(QRect(x + CellMargin, y, width - 2 * CellMargin, RowHeight), s, align, TZnPrinter::vaCentre, false);
-    };
     const int middle = Left + HalfWidth;
     p.MoveTo(middle, top);
     p.LineTo(middle, 478);
-    text(Left, top, HalfWidth, tr("アンプ"), TZnPrinter::haCentre);
-    text(middle, top, HalfWidth, tr("ディスク"), TZnPrinter::haCentre);
-    int y = top + RowHeight;
-    text(Left, y, SideWidth, tr("モータ型番 : %1").arg(ampMotor.trimmed()), TZnPrinter::haLeft);
-    text(Left + SideWidth, y, SideWidth, tr("アンプ型番 : %1").arg(ampModel.trimmed()), TZnPrinter::haLeft);
-    text(middle, y, SideWidth, tr("モータ型番 : %1").arg(diskMotor.trimmed()), TZnPrinter::haLeft);
-    text(middle + SideWidth, y, SideWidth, tr("アンプ型番 : %1").arg(diskModel.trimmed()), TZnPrinter::haLeft);
-    y += RowHeight;
-    text(middle, y, SideWidth, tr("ファイル名 : %1").arg(QFileInfo(fileName).fileName()), TZnPrinter::haLeft);
-    const QString date = fileDate.isValid() ? DateText(fileDate, japanese) : QString();
-    text(middle + SideWidth, y, SideWidth,
-         (japanese ? tr("ファイル日時 : ") : QStringLiteral("File Date : ")) + date, TZnPrinter::haLeft);
+    auto box = [&](int x, int row, int width) {
+        return QRect(x + CellMargin, top + row * RowHeight, width - 2 * CellMargin, RowHeight);
+    };
+    p.TextBox(box(Left, 0, HalfWidth), tr("アンプ"), TZnPrinter::haCentre, TZnPrinter::vaCentre, false);
+    p.TextBox(box(middle, 0, HalfWidth), tr("ディスク"), TZnPrinter::haCentre, TZnPrinter::vaCentre, false);
+    // The amplifier's side names no file; the disk's names it below its models.
+    DrawHeadModels(p, {ampMotor, ampModel, false, QString(), QDateTime()},
+                   {box(Left, 1, SideWidth), box(Left + SideWidth, 1, SideWidth), QRect(), QRect()});
+    DrawHeadModels(p, {diskMotor, diskModel, true, fileName, fileDate},
+                   {box(middle, 1, SideWidth), box(middle + SideWidth, 1, SideWidth), box(middle, 2, SideWidth),
+                    box(middle + SideWidth, 2, SideWidth)});
 }
 
 void TRPVerify::BuildPages(TZnPrinter &p)
 {
-    built = printDate.isValid() ? printDate : QDateTime::currentDateTime();
     QList<TColumnSpec> columns;
     for (int side = 0; side < 2; ++side)
         for (int c = 0; c < SideWidths.size(); ++c)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ZnLibs/ZnPrinter.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <memory>
 
 class QWidget;
-class TZnPrinter;
 
 // The base of every printed report. A report derives from it, passes its
 // report key and title to the constructor and draws its pages in
@@ -66,6 +69,19 @@ public:
     enum TUse { ForPrint, ForPreview };
     static bool PrinterInstalled(TUse use = ForPrint);
 
+    // The date printed; the time of building the pages when not set.
+    void SetPrintDate(const QDateTime &when) { printDate = when; }
+    // The language of the dates and labels the page head writes itself.
+    void SetJapanese(bool value) { japanese = value; }
+    bool Japanese() const { return japanese; }
+
+    // A date as the reports print it: "yyyy/mm/dd hh:nn", in English
+    // "Jan./05/2026 hh:nn" ("Jan." .. "Dec."). With a label, "印刷日時 : " or
+    // "ファイル日時 : " (English "Print Date : ", "File Date : ") goes before
+    // it; an unknown (invalid) date leaves the label alone.
+    enum TDateLabel { dlNone, dlPrint, dlFile };
+    static QString DateText(const QDateTime &when, bool japanese, TDateLabel label = dlNone);
+
     // Builds the pages anew (what preview and print do first).
     void Prepare();
     TZnPrinter &Printer() { return *printer; }
@@ -75,14 +91,60 @@ protected:
     // Draws every page through the page store: page 1 is open when it is
     // called; NewPage() starts each further page.
     virtual void BuildPages(TZnPrinter &printer) = 0;
-    // The page head of the one-page pictures (trace, frequency response): the
-    // title, bold and underlined, then the date text and "ページ : N" at the
-    // right. Returns the y below it.
-    int DrawPageHead(TZnPrinter &printer, const QString &dateText, int page);
+
+    // Where the parts of the page head go, in page units (0.1 mm). Each box
+    // is at least one line of its font high.
+    struct THeadLayout
+    {
+        QRect title;
+        TZnPrinter::THAlign titleAlign = TZnPrinter::haCentre;
+        double titlePoints = 16;
+        bool titleBold = false;
+        QRect date;
+        QRect page;
+        TZnPrinter::THAlign dateAlign = TZnPrinter::haLeft; // of date and page
+        double points = 8;
+    };
+    // The head every report page starts with: the title (the report's, or
+    // text), underlined, the print date and "ページ : n", in the gothic.
+    // Leaves the gothic at layout.points set; returns the y below the head.
+    int DrawPageHead(TZnPrinter &printer, const THeadLayout &layout, int page, const QString &text = QString());
+
+    // What the head says of the amplifier: the two model texts and, for a
+    // file, its name and date.
+    struct THeadModels
+    {
+        QString motorModel;
+        QString ampModel;
+        bool file = false;
+        QString fileName; // printed without its folder
+        QDateTime fileDate;
+    };
+    // Boxes of the model and file fields; a null box leaves its field out.
+    struct THeadBoxes
+    {
+        QRect motorModel, ampModel, fileName, fileDate;
+    };
+    // "モータ型番 : ", "アンプ型番 : " and, for a file, "ファイル名 : " and
+    // the file date, left-aligned and centred in their boxes in the current
+    // font.
+    void DrawHeadModels(TZnPrinter &printer, const THeadModels &models, const THeadBoxes &boxes);
+
+    // The head of the one-page pictures (trace, frequency response) across
+    // the printable area: the title at the left, bold; the print date and
+    // the page number at the right; below them the models and the file.
+    // Returns the y below it.
+    int DrawPictureHead(TZnPrinter &printer, const THeadModels &models, int page = 1);
+
+    // "ＭＳ ゴシック" or the nearest gothic the system has.
+    static void GothicFont(TZnPrinter &printer);
 
 private:
     QString reportKey;
     QString title;
     QWidget *owner;
     std::unique_ptr<TZnPrinter> printer;
+    bool japanese = true;
+    QDateTime printDate;
+    QDateTime built; // the print date of the pages being built
 };

@@ -15,22 +15,11 @@
 
 TRPMachine::TRPMachine(TFMMachine &w) : TRPCustom(QStringLiteral("SystemAnalysis"), tr("システムアナリシス"), &w), window(w)
 {
-}
-
-QString TRPMachine::DateText(const QString &japaneseLabel, const QString &englishLabel, const QDateTime &when,
-                             bool japanese)
-{
-    if (japanese)
-        return japaneseLabel + when.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
-    static const char *const Months[] = {"Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
-                                         "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
-    return englishLabel + QLatin1String(Months[when.date().month() - 1]) +
-           when.toString(QStringLiteral("/dd/yyyy hh:mm"));
+    SetJapanese(w.Context().env.Japanese);
 }
 
 void TRPMachine::BuildPages(TZnPrinter &p)
 {
-    const bool japanese = window.Context().env.Japanese;
     const QRect area = p.PrintableRect();
     int y = area.top();
     const int left = area.left(), width = area.width();
@@ -48,16 +37,10 @@ void TRPMachine::BuildPages(TZnPrinter &p)
         p.SetPen(QPen(Qt::black));
     };
 
-    y = DrawPageHead(p, DateText(tr("印刷日時 : "), QStringLiteral("Print Date : "), QDateTime::currentDateTime(), japanese), 1);
-    line(tr("モータ型番 : %1").arg(window.edtMotor->text()), 0, 900);
-    line(tr("アンプ型番 : %1").arg(window.edtAmp->text()), 900, 900);
-    y += p.LineHeight();
-    if (window.Source() <= 0 && !window.FileName().isEmpty()) {
-        const QFileInfo info(window.FileName());
-        line(tr("ファイル名 : %1").arg(info.fileName()), 0, 900);
-        line(DateText(tr("ファイル日時 : "), QStringLiteral("File Date : "), info.lastModified(), japanese), 900, 900);
-        y += p.LineHeight();
-    }
+    // A file's head names it and its date.
+    const bool file = window.Source() <= 0 && !window.FileName().isEmpty();
+    const QDateTime fileDate = file ? QFileInfo(window.FileName()).lastModified() : QDateTime();
+    y = DrawPictureHead(p, {window.edtMotor->text(), window.edtAmp->text(), file, window.FileName(), fileDate});
     y += 20;
     line(tr("トルク（推力）指令 : ") + window.edtTorque->text() + QStringLiteral(" [%]"), 0, 700);
     line(tr("測定周波数 : ") + window.edtFrequency->text(), 700, 900);

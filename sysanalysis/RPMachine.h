@@ -2,8 +2,6 @@
 
 #include "printing/RPCustom.h"
 
-#include <QDateTime>
-
 class TFMMachine;
 
 // The printed system-analysis window: one page with the title, print date,
@@ -14,10 +12,6 @@ class TRPMachine : public TRPCustom
     Q_DECLARE_TR_FUNCTIONS(TRPMachine)
 public:
     explicit TRPMachine(TFMMachine &window);
-
-    // "印刷日時 : yyyy/mm/dd hh:nn", in English "Print Date : Mon./dd/yyyy hh:nn".
-    static QString DateText(const QString &japaneseLabel, const QString &englishLabel, const QDateTime &when,
-                            bool japanese);
 
 protected:
     void BuildPages(TZnPrinter &printer) override;

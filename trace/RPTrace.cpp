@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QPen>
 
-TRPTrace::TRPTrace(TFMTrace &w) : TRPCustom(QStringLiteral("TraceOperation"), tr("運転トレース"), &w), window(w) {}
+TRPTrace::TRPTrace(TFMTrace &w) : TRPCustom(QStringLiteral("TraceOperation"), tr("運転トレース"), &w), window(w)
+{
+    SetJapanese(w.Context().env.Japanese);
+}
 
 void TRPTrace::BuildPages(TZnPrinter &p)
 {
@@ -28,16 +31,10 @@ void TRPTrace::BuildPages(TZnPrinter &p)
     const bool grey = window.Context().env.GrayScale;
     auto shade = [grey](const QColor &c) { return grey ? ZnPrintGray::GrayColor(c) : c; };
 
-    y = DrawPageHead(p, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")), 1);
-    line(tr("アンプ : ") + window.edtAmp->text(), 0, 900);
-    line(tr("モータ : ") + window.edtMotor->text(), 900, 900);
-    y += p.LineHeight();
-    if (window.Source() == 0 && !window.FileName().isEmpty()) {
-        const QFileInfo info(window.FileName());
-        line(tr("ファイル : ") + info.fileName() + QStringLiteral("  ") +
-             info.lastModified().toString(QStringLiteral("yyyy/MM/dd hh:mm")));
-        y += p.LineHeight();
-    }
+    // The same head as the frequency response's; a file's names it and its date.
+    const bool file = window.Source() == 0 && !window.FileName().isEmpty();
+    const QDateTime fileDate = file ? QFileInfo(window.FileName()).lastModified() : QDateTime();
+    y = DrawPictureHead(p, {window.edtMotor->text(), window.edtAmp->text(), file, window.FileName(), fileDate});
     y += 20;
     // Sampling and trigger fields.
     line(tr("サンプリング周期 : ") + window.edtSampling->text() + QStringLiteral(" [ms]"), 0, 600);

@@ -3475,27 +3475,27 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
     <message>
         <source>印刷日時 : %1</source>
-        <translation>Printed : %1</translation>
+        <translation type="vanished">Printed : %1</translation>
     </message>
     <message>
         <source>- %1 -</source>
-        <translation>- %1 -</translation>
+        <translation type="vanished">- %1 -</translation>
     </message>
     <message>
         <source>モータ型番 : %1</source>
-        <translation>Motor model : %1</translation>
+        <translation type="vanished">Motor model : %1</translation>
     </message>
     <message>
         <source>アンプ型番 : %1</source>
-        <translation>Amplifier model : %1</translation>
+        <translation type="vanished">Amplifier model : %1</translation>
     </message>
     <message>
         <source>ファイル名 : %1</source>
-        <translation>File name : %1</translation>
+        <translation type="vanished">File name : %1</translation>
     </message>
     <message>
         <source>ファイル日付 : %1</source>
-        <translation>File date : %1</translation>
+        <translation type="vanished">File date : %1</translation>
     </message>
 </context>
 <context>
@@ -3515,6 +3515,18 @@ Make sure the surroundings are safe before you run it.</translation>
     <message>
         <source>ページ : %1</source>
         <translation>Page : %1</translation>
+    </message>
+    <message>
+        <source>モータ型番 : %1</source>
+        <translation>Motor model : %1</translation>
+    </message>
+    <message>
+        <source>アンプ型番 : %1</source>
+        <translation>Amplifier model : %1</translation>
+    </message>
+    <message>
+        <source>ファイル名 : %1</source>
+        <translation>File name : %1</translation>
     </message>
 </context>
 <context>
@@ -3584,7 +3596,7 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
     <message>
         <source>印刷日時 : </source>
-        <translation>Print Date : </translation>
+        <translation type="vanished">Print Date : </translation>
     </message>
     <message>
         <source>ページ : %1</source>
@@ -3592,19 +3604,19 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
     <message>
         <source>モータ型番 : %1</source>
-        <translation>Motor model : %1</translation>
+        <translation type="vanished">Motor model : %1</translation>
     </message>
     <message>
         <source>アンプ型番 : %1</source>
-        <translation>Amplifier model : %1</translation>
+        <translation type="vanished">Amplifier model : %1</translation>
     </message>
     <message>
         <source>ファイル名 : %1</source>
-        <translation>File name : %1</translation>
+        <translation type="vanished">File name : %1</translation>
     </message>
     <message>
         <source>ファイル日時 : </source>
-        <translation>File Date : </translation>
+        <translation type="vanished">File Date : </translation>
     </message>
     <message>
         <source>トルク（推力）指令 : </source>
@@ -3627,11 +3639,11 @@ Make sure the surroundings are safe before you run it.</translation>
     <name>TRPParameterBase</name>
     <message>
         <source>印刷日時 : </source>
-        <translation>Print Date : </translation>
+        <translation type="vanished">Print Date : </translation>
     </message>
     <message>
         <source>ページ : %1</source>
-        <translation>Page : %1</translation>
+        <translation type="vanished">Page : %1</translation>
     </message>
 </context>
 <context>
@@ -3646,15 +3658,15 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
     <message>
         <source>アンプ : </source>
-        <translation>Amplifier: </translation>
+        <translation type="vanished">Amplifier: </translation>
     </message>
     <message>
         <source>モータ : </source>
-        <translation>Motor: </translation>
+        <translation type="vanished">Motor: </translation>
     </message>
     <message>
         <source>ファイル : </source>
-        <translation>File: </translation>
+        <translation type="vanished">File: </translation>
     </message>
     <message>
         <source>サンプリング周期 : </source>
@@ -3701,19 +3713,19 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
     <message>
         <source>モータ型番 : %1</source>
-        <translation>Motor model : %1</translation>
+        <translation type="vanished">Motor model : %1</translation>
     </message>
     <message>
         <source>アンプ型番 : %1</source>
-        <translation>Amplifier model : %1</translation>
+        <translation type="vanished">Amplifier model : %1</translation>
     </message>
     <message>
         <source>ファイル名 : %1</source>
-        <translation>File name : %1</translation>
+        <translation type="vanished">File name : %1</translation>
     </message>
     <message>
         <source>ファイル日時 : </source>
-        <translation>File Date : </translation>
+        <translation type="vanished">File Date : </translation>
     </message>
     <message>
         <source>表示レベル : %1</source>
@@ -3744,19 +3756,19 @@ Make sure the surroundings are safe before you run it.</translation>
     </message>
     <message>
         <source>モータ型番 : %1</source>
-        <translation>Motor model : %1</translation>
+        <translation type="vanished">Motor model : %1</translation>
     </message>
     <message>
         <source>アンプ型番 : %1</source>
-        <translation>Amplifier model : %1</translation>
+        <translation type="vanished">Amplifier model : %1</translation>
     </message>
     <message>
         <source>ファイル名 : %1</source>
-        <translation>File name : %1</translation>
+        <translation type="vanished">File name : %1</translation>
     </message>
     <message>
         <source>ファイル日時 : </source>
-        <translation>File Date : </translation>
+        <translation type="vanished">File Date : </translation>
     </message>
 </context>
 <context>

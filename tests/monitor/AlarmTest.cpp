@@ -18,12 +18,14 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -347,10 +349,65 @@ TEST_F(AlarmWindow, ReportAsPdf)
     if (text.isNull())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     for (const QString &s : {QStringLiteral("アラーム履歴一覧"), QStringLiteral("印刷日時 : "),
-                             QStringLiteral("モータ型番 : "), QStringLiteral("アンプ型番 : TVA-S"),
-                             QStringLiteral("現在の状態"), QStringLiteral("アラーム発生履歴")})
+                             QStringLiteral("ページ : 1"), QStringLiteral("モータ型番 : "),
+                             QStringLiteral("アンプ型番 : TVA-S"), QStringLiteral("現在の状態"),
+                             QStringLiteral("アラーム発生履歴")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ファイル名")));
+}
+
+// The file view's report names the file and its date; the print date and
+// the labels follow the display language.
+TEST_F(Alarm, FileReportHeadInBothLanguages)
+{
+    TZnPrintSettings::SetStoreFile(dir.filePath(QStringLiteral("print.ini")));
+    Raise({"10 3"});
+    const QString path = SaveFile(1, QStringLiteral("alarms.ap0"));
+    ASSERT_TRUE(dm->ReadFile(path));
+    ASSERT_TRUE(dm->fileDate.isValid());
+    struct TCase
+    {
+        bool japanese;
+        QStringList present;
+        QStringList absent;
+    };
+    const QList<TCase> cases{
+        {true,
+         {QStringLiteral("印刷日時 : 2026/04/05 06:07"), QStringLiteral("ページ : 1"), QStringLiteral("ファイル名 : alarms.ap"),
+          TRPCustom::DateText(dm->fileDate, true, TRPCustom::dlFile), QStringLiteral("アンプ型番 : TVA-S")},
+         {dir.path(), QStringLiteral("ファイル日付")}},
+        {false,
+         {QStringLiteral("Print Date : Apr./05/2026 06:07"), QStringLiteral("Page : 1"),
+          QStringLiteral("File name : alarms.ap"), TRPCustom::DateText(dm->fileDate, false, TRPCustom::dlFile),
+          QStringLiteral("Amplifier model : TVA-S")},
+         {QStringLiteral("印刷日時"), QStringLiteral("Printed")}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.japanese ? "Japanese" : "English");
+        QTranslator english;
+        if (!c.japanese) {
+            ASSERT_TRUE(english.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU")));
+            QCoreApplication::installTranslator(&english);
+        }
+        TRPAlarm report;
+        report.SetContent(*dm, true);
+        report.SetJapanese(c.japanese);
+        report.SetPrintDate(QDateTime(QDate(2026, 4, 5), QTime(6, 7)));
+        const QString pdf = dir.filePath(c.japanese ? QStringLiteral("file_ja.pdf") : QStringLiteral("file_en.pdf"));
+        ASSERT_TRUE(report.SavePdf(pdf));
+        QCoreApplication::removeTranslator(&english);
+        if (!qEnvironmentVariableIsEmpty("TUVANTA_SHOTS"))
+            QFile::copy(pdf, qEnvironmentVariable("TUVANTA_SHOTS") + QStringLiteral("/alarm_report_") +
+                                 QFileInfo(pdf).fileName());
+        const QString text = PdfPageText(pdf);
+        if (text.isNull())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+        for (const QString &s : c.present)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString &s : c.absent)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    }
+    TZnPrintSettings::SetStoreFile(QString());
 }
 
 class AlarmCli : public Alarm

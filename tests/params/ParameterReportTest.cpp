@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ protected:
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
         QFile::remove(pdf);
         EXPECT_TRUE(report.SavePdf(pdf));
+        if (!shot.isEmpty() && !qEnvironmentVariableIsEmpty("TUVANTA_SHOTS"))
+            QFile::copy(pdf, qEnvironmentVariable("TUVANTA_SHOTS") + u'/' + shot + QStringLiteral(".pdf"));
         QStringList pages;
         for (int n = 1; n <= report.Printer().PageCount(); ++n)
             pages << PdfPageText(pdf, n);
@@ -97,6 +100,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString shot; // the name the PDF is kept under in TUVANTA_SHOTS
 };
 
 } // namespace
@@ -132,6 +136,42 @@ TEST_F(ParameterReport, EveryPageCarriesTheHeader)
     EXPECT_FALSE(one[0].contains(QStringLiteral("ファイル名")));
     EXPECT_FALSE(one[0].contains(QStringLiteral("ファイル日時")));
     EXPECT_TRUE(one[0].contains(QStringLiteral("表示レベル : スタンダードレベル")));
+}
+
+// The head in the report's language: the print date and file date with the
+// month's abbreviation, the labels as the translation has them.
+TEST_F(ParameterReport, HeaderInBothLanguages)
+{
+    struct TCase
+    {
+        bool japanese;
+        QStringList present;
+    };
+    const QList<TCase> cases{
+        {true,
+         {QStringLiteral("印刷日時 : 2026/12/11 09:30"), QStringLiteral("ページ : 1"),
+          QStringLiteral("ファイル日時 : 2026/03/04 05:06")}},
+        {false,
+         {QStringLiteral("Print Date : Dec./11/2026 09:30"), QStringLiteral("Page : 1"),
+          QStringLiteral("Motor model : モータ甲"), QStringLiteral("Amplifier model : アンプ乙"),
+          QStringLiteral("File Date : Mar./04/2026 05:06")}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.japanese ? "Japanese" : "English");
+        QTranslator english;
+        if (!c.japanese) {
+            ASSERT_TRUE(english.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU")));
+            QCoreApplication::installTranslator(&english);
+        }
+        TParameterReport content = Content({30, 30});
+        content.japanese = c.japanese;
+        shot = c.japanese ? QStringLiteral("parameter_list_ja") : QStringLiteral("parameter_list_en");
+        const QStringList pages = Pages(content);
+        QCoreApplication::removeTranslator(&english);
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QString &s : c.present)
+            EXPECT_TRUE(pages[0].contains(s)) << s.toStdString() << "\n" << pages[0].toStdString();
+    }
 }
 
 // Group sizes that move the headings across the page ends row by row: at

@@ -554,7 +554,9 @@ TEST_F(Measurement, WindowOpensSavedFilesAndForgetsRejectedOnes)
             for (const QString &s : {QStringLiteral("システムアナリシス"), QStringLiteral("ページ : 1"),
                                      QStringLiteral("ファイル名 : one.csv"), QStringLiteral("トルク（推力）指令 : 50 [%]"),
                                      QStringLiteral("測定中のトルク（推力）制限状態発生率 : ") + window.edtTorqueLimit->text(),
-                                     QStringLiteral("モータ型番 : "), QStringLiteral("アンプ型番 : ")})
+                                     QStringLiteral("モータ型番 : "), QStringLiteral("アンプ型番 : "),
+                                     QStringLiteral("印刷日時 : "),
+                                     TRPCustom::DateText(QFileInfo(saved).lastModified(), true, TRPCustom::dlFile)})
                 EXPECT_TRUE(text.contains(s.normalized(QString::NormalizationForm_KC)))
                     << s.toStdString() << "\n" << text.toStdString();
         }
@@ -712,18 +714,6 @@ TEST(MachineWaitText, ElapsedTimeNamesOnlyItsNonZeroParts)
     EXPECT_EQ(TDMMachine::ElapsedText(3600), QStringLiteral("1時間"));
     EXPECT_EQ(TDMMachine::ElapsedText(3661), QStringLiteral("1時間1分1秒"));
     EXPECT_TRUE(TDMMachine::WaitText(61).endsWith(QStringLiteral("\r\n1分1秒 経過")));
-}
-
-TEST(MachineReport, DatesInBothLanguages)
-{
-    const QDateTime when(QDate(2026, 1, 5), QTime(9, 7));
-    EXPECT_EQ(TRPMachine::DateText(QStringLiteral("印刷日時 : "), QStringLiteral("Print Date : "), when, true),
-              QStringLiteral("印刷日時 : 2026/01/05 09:07"));
-    EXPECT_EQ(TRPMachine::DateText(QStringLiteral("印刷日時 : "), QStringLiteral("Print Date : "), when, false),
-              QStringLiteral("Print Date : Jan./05/2026 09:07"));
-    EXPECT_EQ(TRPMachine::DateText(QString(), QStringLiteral("File Date : "), QDateTime(QDate(2025, 12, 31), QTime(23, 59)),
-                                   false),
-              QStringLiteral("File Date : Dec./31/2025 23:59"));
 }
 
 } // namespace

@@ -145,10 +145,14 @@ TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
     const QString pdf = shots.isEmpty() ? dir.filePath("trace.pdf") : QDir(shots).filePath("trace.pdf");
     ASSERT_TRUE(report.SavePdf(pdf, &error)) << error.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    // Its text layer says what was drawn: the title, the labels and the
-    // channel names as the window shows them.
+    // Its text layer says what was drawn: the head with both models, the
+    // labels and the channel names as the window shows them; an axis names
+    // no file.
     const QString text = PdfText(pdf);
-    for (const QString &s : {QStringLiteral("運転トレース"), QStringLiteral("アンプ : TVA-S10A"),
+    EXPECT_FALSE(text.contains(QStringLiteral("ファイル名"))) << text.toStdString();
+    for (const QString &s : {QStringLiteral("運転トレース"), QStringLiteral("アンプ型番 : TVA-S10A"),
+                             QStringLiteral("モータ型番 : ") + w.edtMotor->text().trimmed(), QStringLiteral("印刷日時 : "),
+                             QStringLiteral("ページ : 1"),
                              QStringLiteral("サンプリング周期 : 0.25 [ms]"), QStringLiteral("時間軸レンジ"),
                              QStringLiteral("CH1 : ") + w.lblName[0]->text(), QStringLiteral("CH2 : ") + w.lblName[1]->text()})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
@@ -163,6 +167,18 @@ TEST_F(TraceWindowTest, RecordingCursorsReadoutsAndPrint)
     EXPECT_EQ(w.dm.trace.Samples, samples);
     EXPECT_TRUE(w.actOpen->isEnabled());
     EXPECT_FALSE(w.actStartRead->isEnabled());
+
+    // Printed from the file, the head names the file (without its folder)
+    // and its date besides the models the file holds.
+    TRPTrace fromFile(w);
+    const QString filePdf = dir.filePath("trace-file.pdf");
+    ASSERT_TRUE(fromFile.SavePdf(filePdf, &error)) << error.toStdString();
+    const QString fileText = PdfText(filePdf);
+    for (const QString &s : {QStringLiteral("ファイル名 : t.csv"),
+                             TRPCustom::DateText(QFileInfo(file).lastModified(), true, TRPCustom::dlFile),
+                             QStringLiteral("アンプ型番 : TVA-S10A")})
+        EXPECT_TRUE(fileText.contains(s)) << s.toStdString() << "\n" << fileText.toStdString();
+    EXPECT_FALSE(fileText.contains(dir.path())) << fileText.toStdString();
 }
 
 // One press of "start and read" asks the amplifier once whether the trace
@@ -406,6 +422,44 @@ TEST_F(TraceWindowTest, PlotGrowsWithTheWindowInBothLanguages)
         Shot(&w, QStringLiteral("trace-window-1600x1000") + suffix);
         if (english)
             QCoreApplication::removeTranslator(&translator);
+    }
+}
+
+// The printed head follows the display language: the print date with the
+// month's abbreviation and the labels as the translation has them.
+TEST_F(TraceWindowTest, PrintedHeadInBothLanguages)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        QTranslator translator;
+        if (english) {
+            ASSERT_TRUE(translator.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        env->Japanese = !english;
+        TFMTrace w(*ctx);
+        Record(w, [this](const std::string &c) { return Control(c); });
+        ASSERT_TRUE(messages.entries.isEmpty()) << messages.Texts().join('|').toStdString();
+        TRPTrace report(w);
+        const QDateTime when(QDate(2026, 6, 7), QTime(8, 9));
+        report.SetPrintDate(when);
+        QTemporaryDir files;
+        const QString shots = qEnvironmentVariable("TUVANTA_SHOTS");
+        const QString name = english ? QStringLiteral("trace_report_en.pdf") : QStringLiteral("trace_report_ja.pdf");
+        const QString pdf = shots.isEmpty() ? files.filePath(name) : QDir(shots).filePath(name);
+        QFile::remove(pdf);
+        ASSERT_TRUE(report.SavePdf(pdf));
+        if (english)
+            QCoreApplication::removeTranslator(&translator);
+        env->Japanese = true;
+        const QString text = PdfText(pdf);
+        const QStringList present =
+            english ? QStringList{QStringLiteral("Print Date : Jun./07/2026 08:09"), QStringLiteral("Page : 1"),
+                                  QStringLiteral("Amplifier model : TVA-S10A"), QStringLiteral("Motor model : ")}
+                    : QStringList{QStringLiteral("印刷日時 : 2026/06/07 08:09"), QStringLiteral("ページ : 1"),
+                                  QStringLiteral("アンプ型番 : TVA-S10A"), QStringLiteral("モータ型番 : ")};
+        for (const QString &s : present)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     }
 }
 
