@@ -7,6 +7,11 @@
 #include "params/DMVerify.h"
 #include "bench/support/SimRig.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 // The general parameter window's read at the service level: every listed
@@ -92,12 +97,85 @@ void BM_VerifyWholeArea(benchmark::State &state)
     Report(state, b.amp, wall);
 }
 
+// The floor under every figure above: a bare client without Qt, threads or
+// checks (blocking reads on the raw line) makes 150 four-byte reads over the
+// same simulator. What it loses to the line's own time is this machine's cost
+// of waking the two sides at each turn, which no engine can go below.
+void BM_BareClientFloor(benchmark::State &state)
+{
+    TBench b(1, 0);
+    if (!b.ready) {
+        state.SkipWithError("no simulator or database");
+        return;
+    }
+    const std::string link = b.amp.DevicePath().toStdString();
+    b.amp.ClosePort();
+    const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0) {
+        state.SkipWithError("cannot open the line");
+        return;
+    }
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    auto readUntil = [fd](QByteArray &got, auto done) {
+        char c;
+        while (!done(got)) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0 || ::read(fd, &c, 1) != 1)
+                return false;
+            got.append(c);
+        }
+        return true;
+    };
+    const int reads = 150;
+    qint64 characters = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        characters = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reads; ++i) {
+            const QByteArray text = "R" + QByteArray::number(0xF8000 + 4 * i, 16).toUpper().rightJustified(5, '0');
+            uint8_t x = 0x03;
+            for (char c : text)
+                x ^= uint8_t(c);
+            const QByteArray frame = "\x02" + text + "\x03" + QByteArray::number(x, 16).toUpper().rightJustified(2, '0');
+            QByteArray got;
+            bool ok = ::write(fd, "\x05\x91", 2) == 2 && readUntil(got, [](const QByteArray &g) { return g.endsWith('\x04'); });
+            got.clear();
+            ok = ok && ::write(fd, frame.constData(), size_t(frame.size())) == frame.size() &&
+                 readUntil(got, [](const QByteArray &g) {
+                     const qsizetype e = g.indexOf('\x03');
+                     return e >= 0 && g.size() >= e + 3;
+                 });
+            const qsizetype answer = got.size() - 4;
+            got.clear();
+            ok = ok && ::write(fd, "\x04", 1) == 1 && readUntil(got, [](const QByteArray &g) { return g.endsWith('\x06'); });
+            if (!ok) {
+                state.SkipWithError("exchange failed");
+                break;
+            }
+            characters += 2 + (text.size() + 4) + 1 + (answer + 4) + 1 + 1;
+        }
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    ::close(fd);
+    const double n = double(state.iterations());
+    const double lineMs = double(characters) * 12.0 * 1000.0 / Baud;
+    state.counters["wall_ms"] = wall / n;
+    state.counters["line_ms"] = lineMs;
+    state.counters["transactions"] = reads;
+    state.counters["overhead_pct"] = 100.0 * (wall / n - lineMs) / lineMs;
+}
+
 } // namespace
 
 // Argument: a USB adapter's latency timer in ms (0: a port without one).
 BENCHMARK(BM_VerifyWholeArea)->ArgName("adapter_ms")->Arg(0)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGeneralParameters)->ArgName("adapter_ms")->Arg(0)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeAreaToFile)->ArgName("adapter_ms")->Arg(0)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareClientFloor)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 // The same behind a USB adapter at its default timer and in low-latency mode.
 BENCHMARK(BM_VerifyWholeArea)->Apply(AdapterArgs)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGeneralParameters)->Apply(AdapterArgs)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
