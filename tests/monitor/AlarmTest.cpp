@@ -15,6 +15,7 @@
 #include "monitor/RPAlarm.h"
 #include "params/DMLoadSave.h"
 #include "testrun/DMAdjust.h"
+#include "support/EnglishTexts.h"
 
 #include <QAction>
 #include <QFile>
@@ -384,18 +385,15 @@ TEST_F(Alarm, FileReportHeadInBothLanguages)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.japanese ? "Japanese" : "English");
-        QTranslator english;
-        if (!c.japanese) {
-            ASSERT_TRUE(english.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU")));
-            QCoreApplication::installTranslator(&english);
-        }
+        TEnglishTexts english(!c.japanese);
+        ASSERT_TRUE(english.Ready());
         TRPAlarm report;
         report.SetContent(*dm, true);
         report.SetJapanese(c.japanese);
         report.SetPrintDate(QDateTime(QDate(2026, 4, 5), QTime(6, 7)));
         const QString pdf = dir.filePath(c.japanese ? QStringLiteral("file_ja.pdf") : QStringLiteral("file_en.pdf"));
         ASSERT_TRUE(report.SavePdf(pdf));
-        QCoreApplication::removeTranslator(&english);
+        english.Remove();
         if (!qEnvironmentVariableIsEmpty("TUVANTA_SHOTS"))
             QFile::copy(pdf, qEnvironmentVariable("TUVANTA_SHOTS") + QStringLiteral("/alarm_report_") +
                                  QFileInfo(pdf).fileName());

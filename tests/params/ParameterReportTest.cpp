@@ -6,6 +6,7 @@
 
 #include "ZnLibs/ZnPrintSettings.h"
 #include "support/PageImage.h"
+#include "support/EnglishTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -158,16 +159,13 @@ TEST_F(ParameterReport, HeaderInBothLanguages)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.japanese ? "Japanese" : "English");
-        QTranslator english;
-        if (!c.japanese) {
-            ASSERT_TRUE(english.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU")));
-            QCoreApplication::installTranslator(&english);
-        }
+        TEnglishTexts english(!c.japanese);
+        ASSERT_TRUE(english.Ready());
         TParameterReport content = Content({30, 30});
         content.japanese = c.japanese;
         shot = c.japanese ? QStringLiteral("parameter_list_ja") : QStringLiteral("parameter_list_en");
         const QStringList pages = Pages(content);
-        QCoreApplication::removeTranslator(&english);
+        english.Remove();
         ASSERT_FALSE(pages.isEmpty());
         for (const QString &s : c.present)
             EXPECT_TRUE(pages[0].contains(s)) << s.toStdString() << "\n" << pages[0].toStdString();

@@ -4,6 +4,7 @@
 #include "SampleReport.h"
 
 #include "support/PageImage.h"
+#include "support/EnglishTexts.h"
 
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -115,11 +116,8 @@ TEST(PageHead, WhatTheHeadPrints)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
-        QTranslator english;
-        if (!c.japanese) {
-            ASSERT_TRUE(english.load(QStringLiteral(TUVANTA_BIN_DIR "/Tuvanta.ENU")));
-            QCoreApplication::installTranslator(&english);
-        }
+        TEnglishTexts english(!c.japanese);
+        ASSERT_TRUE(english.Ready());
         TRPHead report;
         report.picture = c.picture;
         report.SetJapanese(c.japanese);
@@ -131,7 +129,7 @@ TEST(PageHead, WhatTheHeadPrints)
         const QString pdf = scope.dir.filePath(QStringLiteral("head.pdf"));
         QFile::remove(pdf);
         ASSERT_TRUE(report.SavePdf(pdf));
-        QCoreApplication::removeTranslator(&english);
+        english.Remove();
         ASSERT_EQ(report.Printer().PageCount(), 2);
         const QString text = PdfPageText(pdf, 2);
         if (text.isNull())
