@@ -97,8 +97,13 @@ else
   chmod -R a-w "$root"
 fi
 chmod 700 "$user_dir/run"
+# A sanitizer build's settings (its suppressions) reach the programs too.
+san_env=()
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+  [ -n "${!v:-}" ] && san_env+=("$v=${!v}")
+done
 user_env=(env -i PATH=/usr/bin:/bin HOME="$user_dir/home" XDG_CONFIG_HOME="$user_dir/config"
-  XDG_RUNTIME_DIR="$user_dir/run" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8)
+  XDG_RUNTIME_DIR="$user_dir/run" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "${san_env[@]}")
 # A function run with & would leave a subshell between $! and the program;
 # exec makes $! the program itself, so that signals reach it.
 as_user() { "${run_as[@]}" "${user_env[@]}" "$@"; }
@@ -125,7 +130,7 @@ as_user "$top/bin/tuvanta-cli" --device "$line" save 1 "$user_dir/home/axis1.ap0
 # error output holds only the program's own lines, and the PDF's text says
 # what was drawn.
 "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$user_dir/home" XDG_CONFIG_HOME="$user_dir/config" LANG=C.UTF-8 \
-  "$top/bin/tuvanta-cli" --device "$line" --lang ja report 1 -o "$user_dir/home/list.pdf" > "$work/cli.out" 2> "$work/cli.err" ||
+  "${san_env[@]}" "$top/bin/tuvanta-cli" --device "$line" --lang ja report 1 -o "$user_dir/home/list.pdf" > "$work/cli.out" 2> "$work/cli.err" ||
   { cat "$work/cli.err" >&2; fail "tuvanta-cli report failed"; }
 noise=$(grep -Ev '^(tuvanta-cli: |wrote the parameter list )' "$work/cli.err" || true)
 [ -z "$noise" ] || fail "tuvanta-cli report wrote lines of others on the error output: $noise"
