@@ -50,7 +50,9 @@ public:
     };
 
     static constexpr int MaxText = 253; // longest text the amplifier takes in
-    static constexpr size_t LogSize = 256;
+    // Enough for a run that polls its progress back to back for a while
+    // on a line without line time, and still shows how it started.
+    static constexpr size_t LogSize = 4096;
 
     // number 1..15; code the 24-bit model code that H0 reports.
     TSimAxis(int number, uint32_t code, TSimLayout layout, int64_t now);
