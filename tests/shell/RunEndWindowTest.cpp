@@ -174,6 +174,11 @@ protected:
         sim.Ok(QStringLiteral("tuning 1 time frequency 60000"));
         sim.Ok(QStringLiteral("sysan 1 time 60000"));
         sim.Ok(QStringLiteral("op 1 excitation time=60000"));
+        // A loaded machine may hold the event loop longer than the JOG's
+        // 150 ms between two commands; only the failed exchange is about
+        // that watchdog, the other ways out about the program's end command.
+        sim.Ok(e == TEvent::FailedExchange ? QStringLiteral("testrun 1 watchdog 150")
+                                           : QStringLiteral("testrun 1 watchdog 1000"));
         sim.Ok(QStringLiteral("log 1 clear"));
         const QString watchdogs = Watchdogs();
         messages.Clear();
