@@ -82,6 +82,12 @@ void TCommWatch::Resume()
         Wake();
 }
 
+void TCommWatch::DrainWake()
+{
+    uint64_t drained;
+    [[maybe_unused]] ssize_t r = ::read(m_wakeFd, &drained, sizeof drained);
+}
+
 void TCommWatch::Wake()
 {
     if (m_wakeFd < 0)
@@ -114,10 +120,8 @@ void TCommWatch::Run()
             ::usleep(10000);
             continue;
         }
-        if (fds[0].revents & POLLIN) {
-            uint64_t drained;
-            [[maybe_unused]] ssize_t r = ::read(m_wakeFd, &drained, sizeof drained);
-        }
+        if (fds[0].revents & POLLIN)
+            DrainWake();
         if (m_stop)
             break;
 
@@ -135,10 +139,8 @@ void TCommWatch::Run()
                     // for a while instead of spinning on a readable port.
                     m_holdingBack = true;
                     pollfd wake{m_wakeFd, POLLIN, 0};
-                    if (::poll(&wake, 1, HoldBackMs) > 0) {
-                        uint64_t drained;
-                        [[maybe_unused]] ssize_t r = ::read(m_wakeFd, &drained, sizeof drained);
-                    }
+                    if (::poll(&wake, 1, HoldBackMs) > 0)
+                        DrainWake();
                     m_holdingBack = false;
                 }
             } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {

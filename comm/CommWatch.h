@@ -29,6 +29,7 @@ public:
 private:
     void Run();
     void Wake();
+    void DrainWake();
     uint16_t ModemLines() const;
 
     TComm &m_comm;

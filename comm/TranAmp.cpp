@@ -55,11 +55,6 @@ bool AllHex(const QByteArray &text)
     return std::all_of(text.begin(), text.end(), [](char c) { return HexDigit(c) >= 0; });
 }
 
-QByteArray Hex(uint32_t value, int digits)
-{
-    return HexText::Bytes(value, digits);
-}
-
 constexpr uint32_t DirectWaitMs = 2;
 
 } // namespace
@@ -324,7 +319,7 @@ bool TTranAmp::MoveReceived(int count)
 void TTranAmp::DropReceived()
 {
     int waiting = 0;
-    if (m_readingItself && ::ioctl(comAmp.Handle(), FIONREAD, &waiting) == 0 && waiting > 0)
+    if (::ioctl(comAmp.Handle(), FIONREAD, &waiting) == 0 && waiting > 0)
         MoveReceived(waiting);
     m_ring.Clear();
 }
@@ -384,7 +379,7 @@ QByteArray TTranAmp::CheckChars(const QByteArray &text)
     uint8_t x = ETX;
     for (char c : text)
         x ^= uint8_t(c);
-    return Hex(x, 2);
+    return HexText::Bytes(x, 2);
 }
 
 QByteArray TTranAmp::Frame(const QByteArray &text)
@@ -556,7 +551,7 @@ TTranResult TTranAmp::ReadMemory(int axis, char letter, uint32_t address, std::a
     if (address > MaxAddress)
         return trCommError;
     QByteArray answer;
-    const TTranResult r = Command(axis, QByteArray(1, letter) + Hex(address, 5), answer);
+    const TTranResult r = Command(axis, QByteArray(1, letter) + HexText::Bytes(address, 5), answer);
     if (r != trOk)
         return r;
     std::array<uint8_t, N> got;
@@ -588,9 +583,9 @@ TTranResult TTranAmp::Write(int axis, char letter, uint32_t address, const uint8
     if (address > MaxAddress)
         return trCommError;
     QByteArray command(1, letter);
-    command += Hex(address, 5);
+    command += HexText::Bytes(address, 5);
     for (int i = 0; i < count; ++i)
-        command += Hex(bytes[i], 2);
+        command += HexText::Bytes(bytes[i], 2);
     QByteArray answer;
     const TTranResult r = Command(axis, command, answer);
     if (r != trOk)
@@ -638,7 +633,7 @@ TTranResult TTranAmp::CmdZ(int axis, uint32_t address, uint8_t b0, uint8_t b1, u
 TTranResult TTranAmp::CmdW(int axis, uint8_t code, uint32_t &value)
 {
     QByteArray answer;
-    const TTranResult r = Command(axis, "W" + Hex(code, 2), answer);
+    const TTranResult r = Command(axis, "W" + HexText::Bytes(code, 2), answer);
     if (r != trOk)
         return r;
     // The leading digits are delivered whatever the length, so that callers
@@ -656,7 +651,7 @@ TTranResult TTranAmp::CmdW(int axis, uint8_t code, uint32_t &value)
 TTranResult TTranAmp::CmdL(int axis, uint8_t code, uint8_t &s, uint32_t &n)
 {
     QByteArray answer;
-    const TTranResult r = Command(axis, "L" + Hex(code, 2), answer);
+    const TTranResult r = Command(axis, "L" + HexText::Bytes(code, 2), answer);
     if (r != trOk)
         return r;
     uint32_t sv, nv;
